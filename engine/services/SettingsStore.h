@@ -1,0 +1,28 @@
+#pragma once
+// The key-value settings store that holds all progress: integers and texts
+// under string keys. Every set is durable when it returns.
+//
+// Type rule: a key holds either an integer or a text. getInt on a text value
+// gives the default; getString on an integer value gives the default. A set
+// replaces the value and its type.
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+class SettingsStore {
+public:
+    virtual ~SettingsStore() = default;
+
+    virtual std::int64_t getInt(std::string_view key, std::int64_t defaultValue) = 0;
+    virtual std::string getString(std::string_view key, std::string_view defaultValue) = 0;
+    virtual void setInt(std::string_view key, std::int64_t value) = 0;
+    virtual void setString(std::string_view key, std::string_view value) = 0;
+    virtual bool contains(std::string_view key) = 0;
+    virtual void remove(std::string_view key) = 0;
+    // Every set is already durable; flush exists for callers that ask for it.
+    virtual void flush() = 0;
+};
+
+}  // namespace engine
