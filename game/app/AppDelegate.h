@@ -1,0 +1,25 @@
+#pragma once
+// The application object: what runs when the host creates the drawing
+// surface, when the app has launched, and when it goes to the background
+// and comes back. Every host (desktop, JNI) drives the game through it.
+class AppDelegate {
+public:
+    static AppDelegate& instance();
+    // Forgets the process state (tests).
+    static void reset();
+
+    // First surface: sets the frame size in pixels and runs the start sequence.
+    void onSurfaceCreated(int widthPixels, int heightPixels);
+    // The graphics context was lost and the surface made again.
+    void onSurfaceRecreated();
+    // The start sequence (first-run defaults, singletons, sounds, root scene).
+    void applicationDidFinishLaunching();
+    void applicationDidEnterBackground();
+    void applicationWillEnterForeground();
+
+    bool isLaunched() const { return launched_; }
+
+private:
+    AppDelegate() = default;
+    bool launched_ = false;
+};
