@@ -22,9 +22,16 @@ Value* ValueDict::find(std::string_view key) {
     return nullptr;
 }
 
-Value ValueDict::get(std::string_view key) const {
+namespace {
+const Value& nothing() {
+    static const Value none;
+    return none;
+}
+}  // namespace
+
+const Value& ValueDict::get(std::string_view key) const {
     const Value* v = find(key);
-    return v ? *v : Value();
+    return v ? *v : nothing();
 }
 
 bool ValueDict::erase(std::string_view key) {
@@ -79,15 +86,15 @@ size_t Value::size() const {
     return 0;
 }
 
-Value Value::at(size_t index) const {
+const Value& Value::at(size_t index) const {
     auto* a = asArray();
-    if (!a || index >= a->size()) return {};
+    if (!a || index >= a->size()) return nothing();
     return (*a)[index];
 }
 
-Value Value::get(std::string_view key) const {
+const Value& Value::get(std::string_view key) const {
     auto* d = asDict();
-    return d ? d->get(key) : Value();
+    return d ? d->get(key) : nothing();
 }
 
 void Value::push(Value v) {

@@ -30,7 +30,7 @@ public:
     const Value* find(std::string_view key) const;
     Value* find(std::string_view key);
     // The value, or nothing when absent.
-    Value get(std::string_view key) const;
+    const Value& get(std::string_view key) const;
     bool contains(std::string_view key) const { return find(key) != nullptr; }
     bool erase(std::string_view key);
     void clear() { entries_.clear(); }
@@ -88,8 +88,10 @@ public:
 
     // Shortcuts on containers; harmless on other types.
     size_t size() const;
-    Value at(size_t index) const;          // nothing when out of range
-    Value get(std::string_view key) const; // nothing when absent
+    // References into the shared container (nothing when out of range or
+    // absent), valid while the container lives.
+    const Value& at(size_t index) const;
+    const Value& get(std::string_view key) const;
     void push(Value v);                    // arrays only
     void set(std::string_view key, Value v);  // dictionaries only
 

@@ -17,6 +17,15 @@ Director::Director()
       touches_(std::make_unique<TouchDispatcher>()),
       renderer_(std::make_unique<NullRenderer>()) {}
 
+// Ends the scene and drops every entry while the scheduler, action manager
+// and dispatcher still exist: node destructors call back into them.
+Director::~Director() {
+    end();
+    touches_->removeAllDelegates();
+    actions_->removeAllActions();
+    scheduler_->unscheduleEverything();
+}
+
 Director& Director::instance() {
     auto& d = slot();
     if (!d) d.reset(new Director());
@@ -28,10 +37,6 @@ Director* Director::current() { return slot().get(); }
 void Director::reset() {
     auto& d = slot();
     if (!d) return;
-    d->end();
-    d->touches_->removeAllDelegates();
-    d->actions_->removeAllActions();
-    d->scheduler_->unscheduleEverything();
     // Destroy while the slot still points at it, so destructors of nodes
     // released on the way find this director and not a new one.
     delete d.get();

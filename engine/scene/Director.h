@@ -24,6 +24,7 @@ public:
     static Director& instance();
     // The director if one exists, without making one (destructors).
     static Director* current();
+    ~Director();
     // Back to a fresh director (tests): no scene, null renderer, 640 x 960.
     static void reset();
 
