@@ -18,11 +18,13 @@ public:
     // False for the null backend: the director then skips the drawing walk.
     virtual bool draws() const { return true; }
 
-    // A picture region (source in texture pixels) mapped onto the quad with
-    // corners bottom-left, bottom-right, top-right, top-left in points.
+    // A picture region (source in texture pixels, origin at the picture's top
+    // left) mapped onto the quad with corners bottom-left, bottom-right,
+    // top-right, top-left in points; the source's top-left lands on the quad's
+    // top-left corner. `modulate` multiplies the picture (tint and opacity).
     virtual void drawTexture(const Texture& texture, const Rect& sourcePixels, const Vec2 (&quad)[4],
                              Color4F modulate) = 0;
-    // A filled convex or concave-free polygon in points.
+    // A filled convex polygon in points.
     virtual void fillPolygon(const Vec2* points, int count, Color4F color) = 0;
     // Restrict drawing to a rectangle in points (nested clips intersect).
     virtual void pushClip(const Rect& worldRect) = 0;

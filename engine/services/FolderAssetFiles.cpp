@@ -7,6 +7,17 @@
 #include "engine/base/Log.h"
 
 namespace engine {
+namespace {
+
+// Opens a regular file only: a folder opens as a stream too, and reads as empty.
+bool openAsset(const std::string& fullPath, std::ifstream& in) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(fullPath, ec)) return false;
+    in.open(fullPath, std::ios::binary);
+    return static_cast<bool>(in);
+}
+
+}  // namespace
 
 FolderAssetFiles::FolderAssetFiles(std::string root) : root_(std::move(root)) {}
 
@@ -25,8 +36,8 @@ bool FolderAssetFiles::exists(std::string_view path) {
 }
 
 std::vector<std::uint8_t> FolderAssetFiles::readBytes(std::string_view path) {
-    std::ifstream in(fullPath(path), std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!openAsset(fullPath(path), in)) {
         log("asset missing: %.*s", static_cast<int>(path.size()), path.data());
         return {};
     }
@@ -34,8 +45,8 @@ std::vector<std::uint8_t> FolderAssetFiles::readBytes(std::string_view path) {
 }
 
 std::string FolderAssetFiles::readText(std::string_view path) {
-    std::ifstream in(fullPath(path), std::ios::binary);
-    if (!in) {
+    std::ifstream in;
+    if (!openAsset(fullPath(path), in)) {
         log("asset missing: %.*s", static_cast<int>(path.size()), path.data());
         return {};
     }

@@ -1,0 +1,193 @@
+#include "backends/sdl_audio/SdlAudioEngine.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
+#include "engine/services/Platform.h"
+
+namespace engine {
+namespace {
+
+constexpr int kChannels = 32;
+constexpr int kMaxChannels = 128;  // the most effects that can play at once
+
+float clampVolume(float volume) { return volume >= 0 ? std::min(volume, 1.0f) : 0.0f; }  // NaN gives 0
+
+int mixerVolume(float volume) { return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME)); }
+
+}  // namespace
+
+SdlAudioEngine::SdlAudioEngine(AssetFiles* files) : files_(files) {}
+
+SdlAudioEngine::~SdlAudioEngine() { end(); }
+
+std::vector<std::uint8_t> SdlAudioEngine::read(std::string_view path) {
+    return (files_ ? *files_ : Platform::files()).readBytes(path);  // logs a missing file
+}
+
+bool SdlAudioEngine::open() {
+    if (device_ == Device::Open) return true;
+    if (device_ == Device::Silent) return false;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        log("audio: no audio device (%s); playing silence", SDL_GetError());
+        device_ = Device::Silent;
+        return false;
+    }
+    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        log("audio: cannot open the audio device (%s); playing silence", Mix_GetError());
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        device_ = Device::Silent;
+        return false;
+    }
+    if (!(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3)) log("audio: no mp3 decoder (%s)", Mix_GetError());
+    Mix_AllocateChannels(kChannels);
+    channelIds_.assign(kChannels, 0);
+    Mix_Volume(-1, mixerVolume(effectsVolume_));
+    Mix_VolumeMusic(mixerVolume(musicVolume_));
+    device_ = Device::Open;
+    return true;
+}
+
+Mix_Chunk* SdlAudioEngine::effect(std::string_view path) {
+    auto it = effects_.find(path);
+    if (it != effects_.end()) return it->second;
+    Mix_Chunk* chunk = nullptr;
+    std::vector<std::uint8_t> bytes = read(path);
+    if (!bytes.empty()) {
+        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+        if (!chunk)
+            log("audio: cannot decode %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+    }
+    effects_.emplace(std::string(path), chunk);  // a failure too, so it is reported once
+    return chunk;
+}
+
+void SdlAudioEngine::preloadEffect(std::string_view path) {
+    if (open()) effect(path);
+}
+
+void SdlAudioEngine::unloadEffect(std::string_view path) {
+    auto it = effects_.find(path);
+    if (it == effects_.end()) return;
+    if (it->second) Mix_FreeChunk(it->second);  // stops the channels that play it
+    effects_.erase(it);
+}
+
+unsigned SdlAudioEngine::playEffect(std::string_view path, bool loop) {
+    if (!open()) return 0;
+    Mix_Chunk* chunk = effect(path);
+    if (!chunk) return 0;
+    int channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    if (channel < 0 && static_cast<int>(channelIds_.size()) < kMaxChannels) {
+        // Every channel busy: add more rather than drop the sound.
+        int count = Mix_AllocateChannels(static_cast<int>(channelIds_.size()) * 2);
+        channelIds_.resize(static_cast<size_t>(count), 0);
+        Mix_Volume(-1, mixerVolume(effectsVolume_));
+        channel = Mix_PlayChannel(-1, chunk, loop ? -1 : 0);
+    }
+    if (channel < 0 || channel >= static_cast<int>(channelIds_.size())) {
+        log("audio: cannot play %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+        return 0;
+    }
+    unsigned id = nextId_++;
+    if (nextId_ == 0) nextId_ = 1;
+    channelIds_[static_cast<size_t>(channel)] = id;
+    return id;
+}
+
+// The channel still playing (or paused on) the effect with this id, or -1.
+int SdlAudioEngine::channelOf(unsigned id) {
+    if (device_ != Device::Open || id == 0) return -1;
+    auto it = std::find(channelIds_.begin(), channelIds_.end(), id);
+    if (it == channelIds_.end()) return -1;
+    int channel = static_cast<int>(it - channelIds_.begin());
+    return Mix_Playing(channel) ? channel : -1;
+}
+
+void SdlAudioEngine::pauseEffect(unsigned id) {
+    if (int channel = channelOf(id); channel >= 0) Mix_Pause(channel);
+}
+
+void SdlAudioEngine::resumeEffect(unsigned id) {
+    if (int channel = channelOf(id); channel >= 0) Mix_Resume(channel);
+}
+
+void SdlAudioEngine::stopEffect(unsigned id) {
+    if (int channel = channelOf(id); channel >= 0) {
+        Mix_HaltChannel(channel);
+        channelIds_[static_cast<size_t>(channel)] = 0;
+    }
+}
+
+void SdlAudioEngine::stopAllEffects() {
+    if (device_ != Device::Open) return;
+    Mix_HaltChannel(-1);
+    std::fill(channelIds_.begin(), channelIds_.end(), 0);
+}
+
+SdlAudioEngine::EffectState SdlAudioEngine::effectState(unsigned id) {
+    int channel = channelOf(id);
+    if (channel < 0) return EffectState::Gone;
+    return Mix_Paused(channel) ? EffectState::Paused : EffectState::Playing;
+}
+
+void SdlAudioEngine::playBackgroundMusic(std::string_view path, bool loop) {
+    if (!open()) return;
+    if (path != musicPath_ || musicPath_.empty()) {
+        Mix_HaltMusic();
+        if (music_) Mix_FreeMusic(music_);
+        music_ = nullptr;
+        musicPath_ = std::string(path);
+        musicBytes_ = read(path);
+        if (musicBytes_.empty()) return;
+        music_ = Mix_LoadMUS_RW(SDL_RWFromConstMem(musicBytes_.data(), static_cast<int>(musicBytes_.size())), 1);
+        if (!music_) {
+            log("audio: cannot decode %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+            return;
+        }
+    }
+    if (!music_) return;  // this track could not be read before
+    if (Mix_PlayMusic(music_, loop ? -1 : 1) != 0)
+        log("audio: cannot play %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+}
+
+void SdlAudioEngine::stopBackgroundMusic() {
+    if (device_ == Device::Open) Mix_HaltMusic();  // the track stays loaded
+}
+
+bool SdlAudioEngine::isBackgroundMusicPlaying() { return device_ == Device::Open && Mix_PlayingMusic() != 0; }
+
+void SdlAudioEngine::setBackgroundMusicVolume(float volume) {
+    musicVolume_ = clampVolume(volume);
+    if (device_ == Device::Open) Mix_VolumeMusic(mixerVolume(musicVolume_));
+}
+
+void SdlAudioEngine::setEffectsVolume(float volume) {
+    effectsVolume_ = clampVolume(volume);
+    if (device_ == Device::Open) Mix_Volume(-1, mixerVolume(effectsVolume_));
+}
+
+void SdlAudioEngine::end() {
+    if (device_ == Device::Open) {
+        Mix_HaltChannel(-1);
+        Mix_HaltMusic();
+        for (auto& [path, chunk] : effects_)
+            if (chunk) Mix_FreeChunk(chunk);
+        if (music_) Mix_FreeMusic(music_);
+        Mix_CloseAudio();
+        Mix_Quit();
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+    effects_.clear();
+    channelIds_.clear();
+    music_ = nullptr;
+    musicPath_.clear();
+    musicBytes_.clear();
+    device_ = Device::Closed;
+}
+
+}  // namespace engine

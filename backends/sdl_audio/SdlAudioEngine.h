@@ -1,0 +1,71 @@
+#pragma once
+// Effects and one music track on SDL2_mixer (mp3, ogg, wav and what else the
+// mixer decodes). Sounds are read through the asset files, so they come from
+// wherever the assets are.
+//
+// The device opens on first use. When there is none (no sound card, or
+// SDL_AUDIODRIVER names a driver that cannot start) the engine logs one line
+// and plays silence: every call still works, plays return 0. end() closes the
+// device and frees every sound; the next use opens it again (and tries a
+// device again after silence). Game thread only.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/services/AssetFiles.h"
+#include "engine/services/AudioEngine.h"
+
+struct Mix_Chunk;
+struct _Mix_Music;
+
+namespace engine {
+
+class SdlAudioEngine : public AudioEngine {
+public:
+    // files: where sounds are read; nullptr reads through Platform::files().
+    explicit SdlAudioEngine(AssetFiles* files = nullptr);
+    ~SdlAudioEngine() override;
+    SdlAudioEngine(const SdlAudioEngine&) = delete;
+    SdlAudioEngine& operator=(const SdlAudioEngine&) = delete;
+
+    void preloadEffect(std::string_view path) override;
+    void unloadEffect(std::string_view path) override;
+    unsigned playEffect(std::string_view path, bool loop) override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+
+    void playBackgroundMusic(std::string_view path, bool loop) override;
+    void stopBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() override;
+    void setBackgroundMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
+
+    void end() override;
+
+    enum class EffectState { Gone, Playing, Paused };
+    EffectState effectState(unsigned id);
+    bool isSilent() const { return device_ == Device::Silent; }
+
+private:
+    enum class Device { Closed, Open, Silent };
+    bool open();
+    Mix_Chunk* effect(std::string_view path);
+    int channelOf(unsigned id);
+    std::vector<std::uint8_t> read(std::string_view path);
+
+    AssetFiles* files_;
+    Device device_ = Device::Closed;
+    std::map<std::string, Mix_Chunk*, std::less<>> effects_;  // nullptr: could not be decoded
+    std::vector<unsigned> channelIds_;                        // the effect id each channel plays
+    unsigned nextId_ = 1;
+    _Mix_Music* music_ = nullptr;
+    std::string musicPath_;
+    std::vector<std::uint8_t> musicBytes_;  // the mixer streams the track from here
+    float musicVolume_ = 1;
+    float effectsVolume_ = 1;
+};
+
+}  // namespace engine

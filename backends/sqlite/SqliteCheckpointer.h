@@ -1,0 +1,66 @@
+#pragma once
+// Keeps the settings database's write-ahead log short without the game thread
+// ever paying for it. On a thread of its own with its own connection it
+//  - copies the log back into the main file (a passive checkpoint, which never
+//    blocks the game's reads or writes), once the game has been idle a moment;
+//  - then restarts the log itself with one tiny write. Otherwise the game's
+//    next write would restart it, and restarting syncs the log's header to
+//    disk: an fsync, up to a millisecond or more, on the game thread.
+// The tiny write stores the file's user_version again, unchanged; nothing
+// reads it.
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <thread>
+
+struct sqlite3;
+
+namespace engine {
+
+class SqliteCheckpointer {
+public:
+    explicit SqliteCheckpointer(std::string databasePath);
+    ~SqliteCheckpointer();  // stops and joins the thread
+    SqliteCheckpointer(const SqliteCheckpointer&) = delete;
+    SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
+
+    // Game thread, after each commit, with the pages now in the log. Cheap.
+    void afterCommit(int logPages);
+
+    // Checkpoints and log restarts done so far (tests and benchmarks).
+    std::uint64_t checkpointCount() const { return checkpoints_.load(); }
+    std::uint64_t restartCount() const { return restarts_.load(); }
+    // The last failure of the thread, once, then empty. The thread never logs
+    // itself (the log belongs to the game thread); the store passes it on.
+    std::string takeFailure();
+
+private:
+    void run();
+    bool waitUntilIdle();
+    bool open();
+    bool checkpoint();
+    void restartLog();
+    bool gameIdle() const;
+    void fail(const std::string& what);
+
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    int ownCommitPages_ = 0;
+    int pagesAtLastRequest_ = 0;  // game thread only
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool requested_ = false;
+    bool stopping_ = false;
+    std::string failure_;
+    std::atomic<bool> failed_{false};
+    std::atomic<int> logPages_{0};
+    std::atomic<std::int64_t> lastCommitNs_{0};
+    std::atomic<std::uint64_t> checkpoints_{0};
+    std::atomic<std::uint64_t> restarts_{0};
+    std::thread thread_;
+};
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#pragma once
+// The durable settings store: one SQLite database "settings.sqlite3" in the
+// data directory with one table
+//
+//     settings(key TEXT PRIMARY KEY, value)
+//
+// integers stored as INTEGER and texts as TEXT, so any SQLite client can read
+// and write a save (the Android host writes one key after a completed post).
+//
+// Durability. The file is in WAL mode with synchronous=NORMAL: a set has gone
+// to the operating system when it returns, so it survives the process being
+// killed right after. A power cut may lose the last writes but never damages
+// the file; Sync::Full also survives that, at the cost of one fsync a write.
+// SQLite's automatic checkpoint is off on this connection (it would stall a
+// write for a whole frame); a SqliteCheckpointer thread checkpoints and
+// restarts the log while the game is not writing. New files use 1 KiB pages
+// (a write copies one page into the log).
+//
+// Read rule. getInt answers only a value stored as INTEGER, getString only a
+// value stored as TEXT. Anything else under the key (a TEXT read by getInt,
+// an INTEGER read by getString, or a REAL, BLOB or NULL written by another
+// client) reads as the default, and the first such read of a key logs a line.
+// Every read goes to the database, so a value another process wrote is seen
+// at the next read.
+//
+// Damage. A file SQLite cannot open or that fails its check is renamed to
+// "settings.sqlite3.damaged-<time>" (with its -wal and -shm files), logged,
+// and a fresh database is used. When no file can be used at all (no data
+// directory), the store keeps the values in memory for this run and says so.
+//
+// Game thread only, like every settings access.
+#include <memory>
+#include <set>
+#include <string>
+
+#include "engine/services/SettingsStore.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class SqliteCheckpointer;
+
+class SqliteSettingsStore : public SettingsStore {
+public:
+    enum class Sync {
+        Normal,  // survives a process kill
+        Full,    // survives a power cut too (one fsync per write)
+    };
+    static constexpr const char* kFileName = "settings.sqlite3";
+
+    explicit SqliteSettingsStore(const std::string& dataDirectory, Sync sync = Sync::Normal);
+    ~SqliteSettingsStore() override;
+    SqliteSettingsStore(const SqliteSettingsStore&) = delete;
+    SqliteSettingsStore& operator=(const SqliteSettingsStore&) = delete;
+
+    std::int64_t getInt(std::string_view key, std::int64_t defaultValue) override;
+    std::string getString(std::string_view key, std::string_view defaultValue) override;
+    void setInt(std::string_view key, std::int64_t value) override;
+    void setString(std::string_view key, std::string_view value) override;
+    bool contains(std::string_view key) override;
+    void remove(std::string_view key) override;
+    // Every set is committed when it returns; nothing is left to flush.
+    void flush() override {}
+
+    // The database file, or empty when the values only live in memory.
+    const std::string& databasePath() const { return path_; }
+    bool isDurable() const { return !path_.empty(); }
+    // Background checkpoints, and log restarts the background thread did so
+    // that the game's next write did not have to (tests and benchmarks).
+    std::uint64_t checkpointCount() const;
+    std::uint64_t backgroundRestartCount() const;
+
+private:
+    enum class OpenResult { Opened, Damaged, Failed };
+    OpenResult open(const std::string& path, std::string& why);
+    bool prepareStatements();
+    void closeDatabase();
+    void openInMemory();
+    bool write(sqlite3_stmt* statement, std::string_view key);
+    sqlite3_stmt* findValue(std::string_view key);
+    void reportTypeMismatch(std::string_view key, const char* wanted, int storedType);
+    void forgetMismatch(std::string_view key);
+    void passOnCheckpointFailure();
+    static int onWalCommit(void* store, sqlite3* db, const char* name, int pages);
+    static int onBusy(void* store, int attempts);
+
+    Sync sync_;
+    std::string path_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    std::unique_ptr<SqliteCheckpointer> checkpointer_;
+    std::set<std::string, std::less<>> mismatchReported_;
+};
+
+}  // namespace engine

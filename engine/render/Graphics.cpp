@@ -1,0 +1,54 @@
+#include "engine/render/Graphics.h"
+
+#include "engine/render/EstimatedFontRasterizer.h"
+#include "engine/render/HeaderImageDecoder.h"
+
+namespace engine {
+namespace {
+
+struct Slots {
+    std::unique_ptr<ImageDecoder> decoder;
+    std::unique_ptr<FontRasterizer> rasterizer;
+    TextureCache textures;
+    BitmapFontCache fonts;
+};
+
+Slots& slots() {
+    static Slots s;
+    return s;
+}
+
+}  // namespace
+
+ImageDecoder& Graphics::imageDecoder() {
+    auto& d = slots().decoder;
+    if (!d) d = std::make_unique<HeaderImageDecoder>();
+    return *d;
+}
+
+FontRasterizer& Graphics::fontRasterizer() {
+    auto& r = slots().rasterizer;
+    if (!r) r = std::make_unique<EstimatedFontRasterizer>();
+    return *r;
+}
+
+TextureCache& Graphics::textureCache() { return slots().textures; }
+BitmapFontCache& Graphics::bitmapFonts() { return slots().fonts; }
+
+void Graphics::setImageDecoder(std::unique_ptr<ImageDecoder> decoder) {
+    slots().textures.clear();
+    slots().decoder = std::move(decoder);
+}
+
+void Graphics::setFontRasterizer(std::unique_ptr<FontRasterizer> rasterizer) {
+    slots().rasterizer = std::move(rasterizer);
+}
+
+void Graphics::reset() {
+    slots().textures.clear();
+    slots().fonts.clear();
+    slots().decoder.reset();
+    slots().rasterizer.reset();
+}
+
+}  // namespace engine

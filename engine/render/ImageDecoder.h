@@ -1,0 +1,19 @@
+#pragma once
+// Turns the bytes of a picture file (PNG, JPEG) into an image. The host
+// installs a real decoder (Graphics::setImageDecoder); the default one reads
+// only the size from the file's header, which is all that layout needs.
+#include <cstdint>
+#include <span>
+
+#include "engine/render/Image.h"
+
+namespace engine {
+
+class ImageDecoder {
+public:
+    virtual ~ImageDecoder() = default;
+    // An empty image (width 0) when the bytes are no picture the decoder knows.
+    virtual Image decode(std::span<const std::uint8_t> bytes) = 0;
+};
+
+}  // namespace engine

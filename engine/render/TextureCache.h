@@ -1,0 +1,30 @@
+#pragma once
+// Textures of picture files, keyed by asset path: each file is read
+// (Platform::files()) and decoded (Graphics::imageDecoder()) once. A file
+// that is missing or no picture gives no texture and one log line, once.
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/Texture.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    RefPtr<Texture> addImage(const std::string& path);
+    // The cached texture, without loading.
+    Texture* find(const std::string& path) const;
+    void remove(const std::string& path);
+    // Drops the textures only the cache holds.
+    void removeUnused();
+    void clear() { textures_.clear(); }
+    size_t size() const { return textures_.size(); }
+    // Files read and decoded so far.
+    int loadCount() const { return loads_; }
+
+private:
+    std::unordered_map<std::string, RefPtr<Texture>> textures_;  // null: failed before
+    int loads_ = 0;
+};
+
+}  // namespace engine

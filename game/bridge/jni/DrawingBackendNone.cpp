@@ -1,0 +1,4 @@
+#include "bridge/jni/DrawingBackend.h"
+
+// The director's null renderer and the engine's header-only decoders stay.
+void DrawingBackend::install(int, int) {}

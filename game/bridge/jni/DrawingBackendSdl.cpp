@@ -1,0 +1,26 @@
+#include <SDL_hints.h>
+
+#include <memory>
+
+#include "backends/sdl/SdlCanvas.h"
+#include "backends/sdl/SdlFontRasterizer.h"
+#include "backends/sdl/SdlImageDecoder.h"
+#include "backends/sdl/SdlRenderer.h"
+#include "bridge/jni/DrawingBackend.h"
+#include "engine/base/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Director.h"
+
+void DrawingBackend::install(int widthPixels, int heightPixels) {
+    // SDL would take over SIGINT and SIGTERM, which belong to the Java VM
+    // (its orderly shutdown) in this process.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    auto canvas = engine::SdlCanvas::create(widthPixels, heightPixels);
+    if (!canvas) {
+        engine::log("no offscreen frame of %dx%d; the game runs without drawing", widthPixels, heightPixels);
+        return;
+    }
+    engine::Graphics::setImageDecoder(std::make_unique<engine::SdlImageDecoder>());
+    engine::Graphics::setFontRasterizer(std::make_unique<engine::SdlFontRasterizer>());
+    engine::Director::instance().setRenderer(std::make_unique<engine::SdlRenderer>(std::move(canvas)));
+}

@@ -1,0 +1,48 @@
+#include "bridge/jni/JniThreadEnv.h"
+
+#include <atomic>
+
+#include "engine/base/Log.h"
+
+namespace {
+
+std::atomic<JavaVM*> theVm{nullptr};
+
+// Detaches a thread this library attached, when the thread ends. Threads
+// that came from Java are never detached here.
+struct AttachedThread {
+    JavaVM* vm = nullptr;
+    ~AttachedThread() {
+        if (vm) vm->DetachCurrentThread();
+    }
+};
+thread_local AttachedThread attachedThread;
+
+}  // namespace
+
+void JniThreadEnv::setVm(JavaVM* vm) { theVm = vm; }
+
+JavaVM* JniThreadEnv::vm() { return theVm; }
+
+JNIEnv* JniThreadEnv::current() {
+    JavaVM* vm = theVm;
+    if (!vm) return nullptr;
+    void* env = nullptr;
+    const jint got = vm->GetEnv(&env, JNI_VERSION_1_4);
+    if (got == JNI_OK) return static_cast<JNIEnv*>(env);
+    if (got != JNI_EDETACHED) {
+        engine::log("JNI: no environment for this thread (error %d)", static_cast<int>(got));
+        return nullptr;
+    }
+    JavaVMAttachArgs args{};
+    args.version = JNI_VERSION_1_4;
+    args.name = const_cast<char*>("velune-native");
+    args.group = nullptr;
+    JNIEnv* attached = nullptr;
+    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), &args) != JNI_OK || !attached) {
+        engine::log("JNI: could not attach this thread to the Java VM");
+        return nullptr;
+    }
+    attachedThread.vm = vm;
+    return attached;
+}

@@ -1,0 +1,6 @@
+#include "backends/sqlite/SqliteSettingsStore.h"
+#include "bridge/jni/SettingsStoreOpener.h"
+
+std::unique_ptr<engine::SettingsStore> SettingsStoreOpener::open(const std::string& dataDirectory) {
+    return std::make_unique<engine::SqliteSettingsStore>(dataDirectory);
+}

@@ -1,0 +1,32 @@
+#include "ui/PelkaUtilScreen.h"
+
+#include "engine/base/Log.h"
+#include "engine/input/Touch.h"
+#include "engine/scene/Director.h"
+#include "ui/ScreenLayout.h"
+#include "ui/ScreenLockLayer.h"
+
+float PelkaUtilScreen::convert480HeightToScreenHeight(float h) {
+    return ScreenLayout::screenTopInDesignUnits() * (h / 480.0f);
+}
+
+engine::Vec2 PelkaUtilScreen::getActualPosFromDeviceTouch(const engine::Touch& touch) {
+    engine::Vec2 gl = touch.getLocation();
+    return {gl.x / ScreenLayout::layoutScaleX(), (gl.y - ScreenLayout::layoutOffset().y) / ScreenLayout::layoutScaleY()};
+}
+
+void PelkaUtilScreen::lockScreen() {
+    engine::Node* root = ScreenLayout::rootSceneNode();
+    if (!root) {
+        engine::log("lockScreen: no root scene");
+        return;
+    }
+    auto lock = ScreenLockLayer::create();
+    if (lock) root->addChild(lock, 0, ScreenLockLayer::kTag);
+}
+
+void PelkaUtilScreen::unLockScreen() {
+    engine::Node* root = ScreenLayout::rootSceneNode();
+    if (!root) return;
+    if (auto* lock = dynamic_cast<ScreenLockLayer*>(root->getChildByTag(ScreenLockLayer::kTag))) lock->removeLayer();
+}

@@ -1,0 +1,301 @@
+#include "ui/RootScene.h"
+
+#include <cstdlib>
+
+#include "bridge/InAppPurchase.h"
+#include "bridge/NativeCallBacker.h"
+#include "core/PelkaGlobalData.h"
+#include "core/PelkaSoundManager.h"
+#include "core/PelkaUtil.h"
+#include "core/TextNumber.h"
+#include "engine/actions/Action.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "ui/DialogTutorialView.h"
+#include "ui/OutsideAddresses.h"
+#include "ui/PelkaButtonListView.h"
+#include "ui/SceneFactory.h"
+#include "ui/ScreenLayout.h"
+#include "ui/TextTutorialView.h"
+#include "ui/ViewHelper.h"
+
+using engine::RefPtr;
+using engine::Value;
+
+namespace {
+constexpr float kFadeTime = 0.2f;
+constexpr int kOverlayZ = 1;
+}  // namespace
+
+RefPtr<engine::Scene> RootScene::scene() {
+    RefPtr<engine::Scene> scene = engine::Scene::create();
+    if (RefPtr<RootScene> root = create()) scene->addChild(root);
+    engine::Clock& clock = engine::Clock::instance();
+    clock.srand48(static_cast<long>(clock.now()));
+    return scene;
+}
+
+RefPtr<RootScene> RootScene::create() {
+    RefPtr<RootScene> root(new RootScene());
+    return root->init() ? root : nullptr;
+}
+
+bool RootScene::init() {
+    if (!BaseScene::initWithParent(this)) return false;
+    ScreenLayout::setRootScene(this);
+    currentSceneNumber_ = -1;
+    currentScene_ = nullptr;
+
+    Value chara = PelkaUtil::getValueFromUserDetaul("SAVED_KEY_CHARA_STATE", 3);
+    if (!chara.isDict()) engine::log("SAVED_KEY_CHARA_STATE is missing; starting with the first card draw");
+    changeScene(chara.get("charaId").asInt(0) == 0 ? kEvolutionScene : kFieldScene);
+
+    buildTabBar();
+
+    purchaseEventChild_ = nullptr;
+    purchaseEventChildHold_ = nullptr;
+    NativeCallBacker::setCallBackObj(this);
+
+    if (currentSceneNumber_ == kEvolutionScene) {
+        if (PelkaButtonListView* bar = getTabBar()) {
+            bar->changeTouchableState(false);
+            bar->setVisible(false);
+        }
+    }
+
+    isPurchaseInfoRequested_ = false;
+    updatePurchaseItemInfo();
+    drawBottomBanner();
+    return true;
+}
+
+RootScene::~RootScene() {
+    NativeCallBacker::clearCallBackObj(this);
+}
+
+void RootScene::buildTabBar() {
+    Value param = Value::dictionary();
+    param.set("parent", RefPtr<engine::Ref>(this));
+    param.set("callBackId", "bottomButtonPressed");
+    param.set("basePos", "-5_0");
+    param.set("initButtonId", 1);
+    param.set("posList", Value::array({"-15_-20", "70_-15", "154_-15", "235_-20"}));
+    static const char* const kButtons[] = {"func_chara", "func_recipe", "func_shop", "func_info"};
+    Value normal = Value::array(), active = Value::array();
+    for (const char* name : kButtons) {
+        std::string base = std::string("Images/common/bottom_buttons/") + name;
+        normal.push(base + ".png");
+        active.push(base + "_on.png");
+    }
+    param.set("imageNameList", normal);
+    param.set("imageNameListActive", active);
+    auto bar = PelkaButtonListView::createWithParamParent(param, this);
+    if (!bar) {
+        engine::log("the tab bar could not be built");
+        return;
+    }
+    addChild(bar, 0, kTabBarTag);
+    ViewHelper::setOrigin(bar, 0, 50);
+}
+
+PelkaButtonListView* RootScene::getTabBar() const {
+    return dynamic_cast<PelkaButtonListView*>(getChildByTag(kTabBarTag));
+}
+
+void RootScene::changeScene(int sceneNumber) {
+    if (currentSceneNumber_ == kEvolutionScene) {
+        if (PelkaButtonListView* bar = getTabBar()) {
+            bar->stopAllActions();
+            if (bar->getMenu()) bar->getMenu()->setEnabled(true);
+            bar->setOpacity(255);
+            bar->setVisible(true);
+        }
+    }
+    currentSceneNumber_ = sceneNumber;
+    if (currentScene_) {
+        RefPtr<BaseScene> old = std::move(currentScene_);
+        currentScene_ = nullptr;
+        old->prepareForRelease();
+        old->removeFromParent();
+        retiredScenes_.push_back(old);
+        scheduleOnce([this](float) { retiredScenes_.clear(); }, 0, "releaseRetiredScenes");
+    }
+    currentScene_ = SceneFactory::create(sceneNumber, this);
+    if (currentScene_) {
+        addChild(currentScene_, 0);
+        currentScene_->setPosition(0, 0);
+    }
+    for (int tag : {kTabBarTag, kBannerPlaceholderTag})
+        if (engine::Node* node = getChildByTag(tag)) node->setZOrder(0);
+}
+
+Value RootScene::tutorialRow(int number) const {
+    Value rows = PelkaUtil::loadSomeCSV(kTutorialMaster);
+    Value row = PelkaUtil::getArrayFromMasteArrayById(number, rows);
+    if (!row.isArray() || row.size() < 2) {
+        engine::log("%s has no usable row %d", kTutorialMaster, number);
+        return Value();
+    }
+    return row;
+}
+
+void RootScene::showDialogRow(const Value& row) {
+    auto dialog = DialogTutorialView::createWithParamParent(row, this);
+    if (!dialog) return;
+    dialog->setOpacity(0);
+    addChild(dialog, kOverlayZ);
+    ViewHelper::viewFade(dialog, kFadeTime, true);
+    ViewHelper::setOrigin(dialog, 0, 0);
+    if (RefPtr<BaseScene> scene = currentScene_) scene->onFullScreenEvent(true);
+}
+
+void RootScene::onDialogMsg(int number) {
+    Value row = tutorialRow(number);
+    if (row.isNull()) return;
+    if (TextNumber::toInt(row.at(1).asString()) != 0) return;
+    showDialogRow(row);
+}
+
+void RootScene::onTutorialEvent(int number) {
+    if (PelkaGlobalData::getTutorialState(number) != 0) return;
+    Value row = tutorialRow(number);
+    if (row.isNull()) return;
+    if (TextNumber::toInt(row.at(1).asString()) != 0) {
+        auto text = TextTutorialView::createWithParamParent(row, this);
+        if (!text) return;
+        text->setOpacity(0);
+        text->setPosition(ViewHelper::getScalePos(-800, 0));
+        addChild(text, kOverlayZ);
+        text->runAction(engine::Spawn::create(
+            {engine::FadeTo::create(kFadeTime, 255), engine::MoveTo::create(kFadeTime, engine::Vec2(0, 0))}));
+    } else {
+        showDialogRow(row);
+    }
+    if (number != 1) PelkaGlobalData::setTutorialState(number);
+}
+
+void RootScene::eventFromView(const std::string& name, const Value& object) {
+    RefPtr<RootScene> hold(this);
+    if (name == "onTutorialEvent") {
+        onTutorialEvent(object.asInt());
+    } else if (name == "onDialogMsg") {
+        onDialogMsg(object.asInt());
+    } else if (name == "bottomButtonPressed") {
+        int button = object.asInt();
+        if (button == currentSceneNumber_ + 1) return;
+        if (button < 1 || button > 4) {
+            engine::log("bottomButtonPressed: no scene for button %d", button);
+            return;
+        }
+        PelkaSoundManager::sharedManager()->pauseAllSound();
+        PelkaSoundManager::playCommandButtonSound();
+        changeScene(button - 1);
+    } else if (name == "lockBottomTab") {
+        if (PelkaButtonListView* bar = getTabBar()) bar->changeTouchableState(false);
+    } else if (name == "unLockBottomTab") {
+        if (PelkaButtonListView* bar = getTabBar()) bar->changeTouchableState(true);
+    } else if (name == "onTutorialDialogDone" || name == "onTutorialDialogDoneWithYes") {
+        if (RefPtr<BaseScene> scene = currentScene_) scene->eventFromView(name, Value(object.asInt()));
+        // The scene may have changed meanwhile; the current one is told.
+        if (RefPtr<BaseScene> scene = currentScene_) scene->onFullScreenEvent(name == "onTutorialDialogDoneWithYes");
+    } else if (name == "onTextTutorialDone") {
+    } else if (name == "updatePurchaseItemInfo") {
+        updatePurchaseItemInfo();
+    }
+    // "lockScreenInput", "unLockScreenInput", "onPlaySound", "onPauseSound",
+    // "onTextTutorialDonePrepare" and any other name: nothing to do.
+}
+
+void RootScene::eventFromNative(const std::string& name, const std::string& text, int value) {
+    RefPtr<RootScene> hold(this);
+    size_t sep = name.find('_');
+    if (sep == std::string::npos) {
+        engine::log("native event |%s| has no category; ignored", name.c_str());
+        return;
+    }
+    std::string category = name.substr(0, sep);
+    std::string event = name.substr(sep + 1);
+    if (category != "InAppPurchase") {
+        engine::log("native event of category |%s| ignored", category.c_str());
+        return;
+    }
+    if (event == "GetInfoTimeOut" || event == "GetInfoIsInvalid" || event == "FailedGetInfo") {
+        isPurchaseInfoRequested_ = false;
+    } else if (event == "GetInfoSuccess") {
+        PelkaGlobalData::setPurchaseItemInfo(text);
+        isPurchaseInfoRequested_ = false;
+    } else if (event == "RecoverPurchase") {
+        int dia = PelkaGlobalData::getDiaAmountOfStoreProduct(text);
+        if (dia <= 0) {
+            engine::log("RecoverPurchase: unknown store product |%s|", text.c_str());
+            return;
+        }
+        PelkaGlobalData::addPurchaseItemValue(dia);
+        scheduleOnce([this](float) { onDrawPurchaseRecoverMessage(); }, 0.01f, "onDrawPurchaseRecoverMessage");
+        return;
+    }
+    forwardToChild(name, event, text, value);
+}
+
+void RootScene::forwardToChild(const std::string& name, const std::string& event, const std::string& text,
+                               int value) {
+    engine::log("native_callback %s", (name + "_" + text + "_" + std::to_string(value)).c_str());
+    if (!purchaseEventChild_) return;
+    engine::log("call ChildCallBack => %s %s", event.c_str(), text.c_str());
+    RefPtr<engine::Ref> hold = purchaseEventChildHold_;
+    purchaseEventChild_->eventFromView(event, Value::array({Value(text), Value(value)}));
+}
+
+void RootScene::updatePurchaseItemInfo() {
+    if (isPurchaseInfoRequested_) return;
+    isPurchaseInfoRequested_ = true;
+    InAppPurchase::getPurchaseItemInfoListAsync(PelkaGlobalData::getPurchaseItemIds(true).asString());
+    engine::log("update PurchaseItemInfo...");
+}
+
+void RootScene::setPurchaseEventCallBackForChild(PelkaCallBack* callBack) {
+    purchaseEventChild_ = callBack;
+    purchaseEventChildHold_ = dynamic_cast<engine::Ref*>(callBack);
+}
+
+void RootScene::onDrawPurchaseRecoverMessage() { onDialogMsg(kPurchaseRecoverMessage); }
+
+void RootScene::drawBottomBanner() {
+    if (bannerWebView_) removeBottomBanner();
+    float width = 320 * ScreenLayout::layoutScaleX();
+    float height = 50 * ScreenLayout::layoutScaleY();
+    float windowHeight = ScreenLayout::windowSizeInPoints().height;
+    if (!getChildByTag(kBannerPlaceholderTag)) {
+        if (auto placeholder = engine::Sprite::create("Images/norte/norte_adarea.png")) {
+            placeholder->setAnchorPoint({0, 1});
+            ViewHelper::setScale(placeholder, 320, 50);
+            placeholder->setPosition(0, height);
+            addChild(placeholder, 0, kBannerPlaceholderTag);
+        }
+    }
+    bannerWebView_ = PelkaWebView::create();
+    bannerWebView_->drawWebView(OutsideAddresses::eventServerPage("banner_android.php"), 1, 0, windowHeight - height,
+                                width, float(PelkaUtil::round05(height)));
+}
+
+void RootScene::removeBottomBanner() {
+    if (!bannerWebView_) return;
+    bannerWebView_->removeWebView();
+    bannerWebView_ = nullptr;
+}
+
+void RootScene::prepareForRelease() {
+    if (RefPtr<BaseScene> scene = currentScene_) scene->prepareForRelease();
+}
+
+void RootScene::onGoToInActive() {
+    removeBottomBanner();
+    if (RefPtr<BaseScene> scene = currentScene_) scene->onGoToInActive();
+}
+
+void RootScene::onBackFromInActive() {
+    if (RefPtr<BaseScene> scene = currentScene_) scene->onBackFromInActive();
+    drawBottomBanner();
+}

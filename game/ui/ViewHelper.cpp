@@ -1,0 +1,154 @@
+#include "ui/ViewHelper.h"
+
+#include <cmath>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemSprite.h"
+#include "engine/nodes/Sprite.h"
+#include "ui/ScreenLayout.h"
+
+using engine::Node;
+using engine::RefPtr;
+using engine::Vec2;
+
+float ViewHelper::layoutScale() { return ScreenLayout::layoutScale(); }
+
+void ViewHelper::setOrigin(Node* node, float x, float y) {
+    node->setAnchorPoint({0, 1});
+    node->setPosition(getScalePos(x, y));
+}
+
+void ViewHelper::setOriginWithOutAnchor(Node* node, float x, float y) { node->setPosition(getScalePos(x, y)); }
+
+void ViewHelper::setCenterAsHalfAnchor(Node* node, float x, float y) {
+    node->setAnchorPoint({0.5f, 0.5f});
+    node->setPosition(getScalePos(x, y));
+}
+
+void ViewHelper::setCenterAsScale(Node* node, float x, float y) { setCenterAsHalfAnchor(node, x, y); }
+
+void ViewHelper::setCenter(Node* node, float x, float y) {
+    engine::Size size = node->getContentSize();
+    Vec2 p = getScalePos(x, y);
+    node->setAnchorPoint({0, 1});
+    node->setPosition(p.x - size.width / 2, p.y + size.height / 2);
+}
+
+void ViewHelper::setSizeOriginFit(Node* node, engine::Size size) {
+    node->setAnchorPoint({0, 1});
+    node->setPosition(0, layoutScale() * size.height);
+}
+
+void ViewHelper::setScale(Node* node, float w, float h) {
+    engine::Size content = node->getContentSize();
+    float s = layoutScale();
+    // A node without extent (a missing picture) cannot be stretched.
+    if (content.width > 0) node->setScaleX(s * w / content.width);
+    if (content.height > 0) node->setScaleY(s * h / content.height);
+}
+
+void ViewHelper::setContentSize(Node* node, float w, float h) {
+    float s = layoutScale();
+    node->setContentSize({s * w, s * h});
+}
+
+void ViewHelper::setContentSizeAndScale(Node* node, float w, float h) {
+    setScale(node, w, h);
+    setContentSize(node, w, h);
+}
+
+Vec2 ViewHelper::getScalePos(float x, float y) {
+    float s = layoutScale();
+    return {s * x, s * y};
+}
+
+Vec2 ViewHelper::getPosionAsScale(Vec2 point) { return getScalePos(point.x, point.y); }
+
+RefPtr<engine::Sprite> ViewHelper::createCommonBgPaper() {
+    RefPtr<engine::Sprite> paper = engine::Sprite::create("Images/util/simple_white_rect.png");
+    if (!paper) return nullptr;
+    paper->setColor(engine::Color3B::black());
+    setScale(paper, 384, 681.6f);
+    setCenterAsHalfAnchor(paper, 160, 240);
+    return paper;
+}
+
+std::string ViewHelper::getActualFontName(int index) {
+    static const char* const kFonts[] = {"Helvetica",      "Helvetica-Bold",  "ArialRoundedMTBold", "STHeitiJ-Light",
+                                         "STHeitiJ-Medium", "AppleColorEmoji", "HiraKakuProN-W3",    "HiraKakuProN-W6"};
+    if (index < 0 || index > 7) {
+        engine::log("font index %d is not one of 0 to 7; using font 1", index);
+        index = 1;
+    }
+    return kFonts[index];
+}
+
+RefPtr<engine::LabelTTF> ViewHelper::createTextLabel(const std::string& text, int fontIndex, engine::Color3B colour,
+                                                     float size) {
+    int fontSize = static_cast<int>(size * layoutScale());
+    RefPtr<engine::LabelTTF> label = engine::LabelTTF::create(text, getActualFontName(fontIndex), float(fontSize));
+    if (label) label->setColor(colour);
+    return label;
+}
+
+RefPtr<engine::LabelBMFont> ViewHelper::createBMLabel(const std::string& text, const std::string& fontFile,
+                                                      engine::Color3B colour, float factor) {
+    RefPtr<engine::LabelBMFont> label = engine::LabelBMFont::create(text, fontFile);
+    if (!label) return nullptr;
+    label->setColor(colour);
+    label->setScaleX(label->getScaleX() * factor);
+    label->setScaleY(label->getScaleY() * factor);
+    return label;
+}
+
+RefPtr<engine::MenuItemSprite> ViewHelper::createImageButton(const std::string& path, ButtonCallback callback) {
+    RefPtr<engine::Sprite> normal = engine::Sprite::create(path);
+    RefPtr<engine::Sprite> pressed = engine::Sprite::create(path);
+    pressed->setColor(kPressedTint);
+    return engine::MenuItemSprite::create(normal, pressed, nullptr, std::move(callback));
+}
+
+RefPtr<engine::Menu> ViewHelper::createImageButtonAsSingle(const std::string& path, ButtonCallback callback) {
+    RefPtr<engine::MenuItemSprite> item = createImageButton(path, std::move(callback));
+    return engine::Menu::createFitted(item);
+}
+
+RefPtr<engine::Menu> ViewHelper::createImageButtonAsSingleWithTag(const std::string& path, ButtonCallback callback,
+                                                                  int tag) {
+    RefPtr<engine::Menu> menu = createImageButtonAsSingle(path, std::move(callback));
+    if (menu && !menu->getChildren().empty()) menu->getChildren().front()->setTag(tag);
+    return menu;
+}
+
+void ViewHelper::changeButtonImage(engine::MenuItemSprite* item, const std::string& path) {
+    if (!item) return;
+    RefPtr<engine::Sprite> normal = engine::Sprite::create(path);
+    RefPtr<engine::Sprite> pressed = engine::Sprite::create(path);
+    pressed->setColor(kPressedTint);
+    item->setNormalImage(normal);
+    item->setSelectedImage(pressed);
+}
+
+void ViewHelper::changeSingleMenuButtonImage(engine::Menu* menu, const std::string& path) {
+    if (!menu || menu->getChildren().empty()) return;
+    changeButtonImage(dynamic_cast<engine::MenuItemSprite*>(menu->getChildren().front().get()), path);
+}
+
+void ViewHelper::viewFade(Node* node, float t, bool fadeIn) {
+    node->runAction(engine::FadeTo::create(t, fadeIn ? 255 : 0));
+}
+
+void ViewHelper::viewFadeWithDelay(Node* node, float delay, float t, bool fadeIn) {
+    node->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeTo::create(t, fadeIn ? 255 : 0)}));
+}
+
+void ViewHelper::viewFadeWithCallBack(Node* node, float t, bool fadeIn, std::function<void()> callback) {
+    node->runAction(
+        engine::Sequence::create({engine::FadeTo::create(t, fadeIn ? 255 : 0), engine::CallFunc::create(std::move(callback))}));
+}
+
+void ViewHelper::viewMove(Node* node, float t, float x, float y) { node->runAction(engine::MoveTo::create(t, {x, y})); }

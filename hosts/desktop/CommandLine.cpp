@@ -1,0 +1,170 @@
+#include "hosts/desktop/CommandLine.h"
+
+#include <charconv>
+
+namespace {
+
+constexpr int kMaxWindowSide = 16384;
+
+bool parseWholeNumber(const std::string& text, std::int64_t& out) {
+    if (text.empty()) return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+// "WxH" with both sides whole numbers of pixels.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const auto cross = text.find_first_of("xX");
+    if (cross == std::string::npos) return false;
+    std::int64_t w = 0, h = 0;
+    if (!parseWholeNumber(text.substr(0, cross), w) || !parseWholeNumber(text.substr(cross + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxWindowSide || h > kMaxWindowSide) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+bool isOption(const std::string& argument) { return argument.rfind("--", 0) == 0; }
+
+}  // namespace
+
+CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments,
+                                       const std::string& defaultAssetDirectory) {
+    Result result;
+    DesktopOptions& o = result.options;
+    o.assetDirectory = defaultAssetDirectory;
+
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        std::string name = arguments[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); isOption(name) && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        // The value of an option that needs one: "--name=value" or the next argument.
+        auto value = [&](std::string& out) {
+            if (inlineValue) {
+                out = *inlineValue;
+            } else if (i + 1 < arguments.size() && !isOption(arguments[i + 1])) {
+                out = arguments[++i];
+            } else {
+                result.error = name + " needs a value (see --help)";
+                return false;
+            }
+            if (out.empty()) {
+                result.error = name + " needs a value (see --help)";
+                return false;
+            }
+            return true;
+        };
+        auto noValue = [&]() {
+            if (!inlineValue) return true;
+            result.error = name + " takes no value";
+            return false;
+        };
+
+        std::string text;
+        if (name == "--headless") {
+            if (!noValue()) return result;
+            o.headless = true;
+        } else if (name == "--demo") {
+            if (!noValue()) return result;
+            o.demo = true;
+        } else if (name == "--help" || name == "-h") {
+            if (!noValue()) return result;
+            o.help = true;
+        } else if (name == "--data-dir") {
+            if (!value(o.dataDirectory)) return result;
+        } else if (name == "--assets") {
+            if (!value(o.assetDirectory)) return result;
+        } else if (name == "--script") {
+            if (!value(o.scriptPath)) return result;
+        } else if (name == "--screenshot") {
+            if (!value(o.screenshotPath)) return result;
+        } else if (name == "--event-server") {
+            if (!value(o.eventServer)) return result;
+        } else if (name == "--size") {
+            if (!value(text)) return result;
+            if (!parseSize(text, o.widthPixels, o.heightPixels)) {
+                result.error = "--size: '" + text + "' is not WIDTHxHEIGHT in pixels (1 to " +
+                               std::to_string(kMaxWindowSide) + " each)";
+                return result;
+            }
+        } else if (name == "--frames") {
+            if (!value(text)) return result;
+            std::int64_t n = 0;
+            if (!parseWholeNumber(text, n) || n < 0) {
+                result.error = "--frames: '" + text + "' is not a number of frames (0 or more)";
+                return result;
+            }
+            o.frames = n;
+        } else if (name == "--check-content") {
+            o.checkContent = true;
+            // The folder is optional: taken only when the next argument is no option.
+            if (inlineValue) {
+                o.contentDirectory = *inlineValue;
+            } else if (i + 1 < arguments.size() && !isOption(arguments[i + 1])) {
+                o.contentDirectory = arguments[++i];
+            }
+        } else if (isOption(name) || name.rfind('-', 0) == 0) {
+            result.error = "unknown option " + name + " (see --help)";
+            return result;
+        } else {
+            result.error = "unexpected argument '" + name + "' (see --help)";
+            return result;
+        }
+    }
+    if (o.contentDirectory.empty()) o.contentDirectory = o.assetDirectory;
+    return result;
+}
+
+std::string CommandLine::helpText() {
+    return R"(usage: velune-card [options]
+
+Starts Velune Card in a window (mouse = touch), or without one.
+
+options:
+  --headless             no window: offscreen drawing, scripted input, PNG screenshots
+  --data-dir DIR         folder of the save, DIR/settings.sqlite3 (made when missing;
+                         default $XDG_DATA_HOME/velune-card or ~/.local/share/velune-card)
+  --assets DIR           the game's content folder (default: the built-in asset folder)
+  --size WxH             window size in pixels (default 640x960)
+  --frames N             run N frames, then end (with or without a script)
+  --script FILE          run the script FILE (lines below)
+  --screenshot PNG       write the last frame as a PNG picture at the end
+  --event-server URL     base address of the game's event server
+  --check-content [DIR]  check the content folder (default: the asset folder) and exit
+  --demo                 show the engine demo scene instead of the game
+  --help, -h             this text
+
+A headless run ends when the script ends, after --frames N frames, or at a
+'quit' line; without script and --frames it runs 60 frames. A window run ends
+when the window is closed, at --frames N or at 'quit'.
+
+script lines (blank lines and lines starting with # are skipped). X and Y are
+design units on the 320 x 480 grid, origin bottom left, read as the game's
+touch layers read a touch: on a window of W x H pixels the touch goes to pixel
+(X * W/320, H - (Y * W/320 + trunc(H - 1.5 W)/2)), origin top left.
+
+  tap X Y                   touch down and up at (X, Y), one frame each
+  swipe X1 Y1 X2 Y2 [N]     drag from (X1, Y1) to (X2, Y2) over N frames (default 10)
+  frames N                  run N frames
+  clock +SECONDS            move the game's wall clock forward
+  shot FILE.png             write the current frame as a PNG picture
+  host EVENT [TEXT]         the host sends the event "InAppPurchase_EVENT" (or EVENT
+                            itself when it holds a "_") with TEXT and the value 0
+  host answer purchase success|fail|cancel|timeout
+                            how the store answers later purchases (default success)
+  host answer prices success|fail|timeout|invalid
+                            how the store answers later price requests (default success)
+  host answer post done|cancel
+                            whether later posts complete (default done: the store key
+                            SAVED_KEY_IS_BOOST_DONE becomes 1)
+  background, foreground    the app goes to the background / comes back
+  quit                      end the run here
+
+exit codes: 0 done, 1 a failure during the run (bad script line, unwritable
+screenshot, content errors), 2 a bad option or value.
+)";
+}

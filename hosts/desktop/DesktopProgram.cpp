@@ -1,0 +1,228 @@
+#include "hosts/desktop/DesktopProgram.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <thread>
+
+#include "app/AppDelegate.h"
+#include "bridge/HostCalls.h"
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/render/Graphics.h"
+#include "engine/scene/Director.h"
+#include "engine/services/FolderAssetFiles.h"
+#include "engine/services/Platform.h"
+#include "hosts/demo/DemoScene.h"
+#include "hosts/desktop/DataDirectory.h"
+#include "hosts/desktop/DesktopHostCalls.h"
+#include "ui/OutsideAddresses.h"
+
+#include "backends/curl/CurlHttpClient.h"
+#include "backends/sdl/SdlHost.h"
+#include "backends/sdl_audio/SdlAudioEngine.h"
+#include "backends/sqlite/SqliteSettingsStore.h"
+
+namespace {
+
+// The id of the script's finger; the window's mouse has its own.
+constexpr int kScriptTouchId = 1;
+
+// Runs `work`; an exception is logged and goes no further (the frame loop
+// must never be left by one). False when one was thrown.
+template <typename Work>
+bool guarded(const char* what, Work&& work) {
+    try {
+        work();
+        return true;
+    } catch (const std::exception& e) {
+        engine::log("%s failed: %s", what, e.what());
+    } catch (...) {
+        engine::log("%s failed: unknown exception", what);
+    }
+    return false;
+}
+
+}  // namespace
+
+DesktopProgram::DesktopProgram(DesktopOptions options) : options_(std::move(options)) {}
+
+DesktopProgram::~DesktopProgram() = default;
+
+int DesktopProgram::run() {
+    if (!setUp()) {
+        shutDown();
+        return 1;
+    }
+    loop();
+    if (!options_.screenshotPath.empty() && !screenshot(options_.screenshotPath)) {
+        engine::log("the screenshot %s was not written", options_.screenshotPath.c_str());
+        failed_ = true;
+    }
+    if (script_ && script_->failed()) failed_ = true;
+    shutDown();
+    return failed_ ? 1 : 0;
+}
+
+bool DesktopProgram::setUp() {
+    // The script is checked as a whole before anything starts.
+    if (!options_.scriptPath.empty()) {
+        Script::Result parsed = Script::load(options_.scriptPath);
+        if (!parsed.ok()) {
+            engine::log("script %s", parsed.error.c_str());
+            return false;
+        }
+        ScriptActions& actions = *this;
+        script_.emplace(std::move(parsed.commands), DesignGrid(options_.widthPixels, options_.heightPixels), actions);
+    }
+    if (options_.headless) {
+        // No screen and no speakers: SDL's dummy drivers, unless the caller chose.
+        ::setenv("SDL_VIDEODRIVER", "dummy", 0);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+
+    engine::SdlHostOptions displayOptions;
+    displayOptions.width = options_.widthPixels;
+    displayOptions.height = options_.heightPixels;
+    displayOptions.headless = options_.headless;
+    display_ = std::make_unique<engine::SdlHost>(displayOptions);
+    if (!display_->open()) {
+        engine::log("the %s cannot be opened", options_.headless ? "offscreen frame" : "window");
+        return false;
+    }
+    // Minimising and restoring the window is the app leaving and coming back.
+    display_->setOnMinimize([this] { enterBackground(); });
+    display_->setOnRestore([this] { enterForeground(); });
+
+    auto host = std::make_unique<DesktopHostCalls>();
+    host_ = host.get();
+    HostCalls::install(std::move(host));
+    return guarded("the start", [&] { options_.demo ? startDemo() : startGame(); });
+}
+
+void DesktopProgram::startGame() {
+    installServices();
+    if (!options_.eventServer.empty()) OutsideAddresses::setEventServerBase(options_.eventServer);
+    AppDelegate& app = AppDelegate::instance();
+    app.onSurfaceCreated(options_.widthPixels, options_.heightPixels);
+    if (!app.isLaunched()) app.applicationDidFinishLaunching();
+}
+
+void DesktopProgram::startDemo() {
+    // The engine's own scene: no save, no game. Art is drawn for 640 pixels across.
+    engine::Director& director = engine::Director::instance();
+    director.setContentScaleFactor(640.0f / static_cast<float>(options_.widthPixels));
+    director.setAnimationInterval(1.0 / 60);
+    director.runWithScene(demo::DemoScene::create());
+}
+
+void DesktopProgram::installServices() {
+    const std::string dataDirectory = DataDirectory::resolve(options_.dataDirectory);
+    // A folder that cannot be made leaves the store in memory for this run (it says so).
+    DataDirectory::ensureExists(dataDirectory);
+    auto store = std::make_unique<engine::SqliteSettingsStore>(dataDirectory);
+    engine::log("save: %s", store->isDurable() ? store->databasePath().c_str() : "in memory only");
+    engine::Platform::setSettings(std::move(store));
+    engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(options_.assetDirectory));
+    engine::Platform::setAudio(std::make_unique<engine::SdlAudioEngine>());
+    engine::Platform::setHttp(std::make_unique<engine::CurlHttpClient>());
+}
+
+void DesktopProgram::loop() {
+    std::optional<std::int64_t> limit = options_.frames;
+    if (!limit && !script_ && options_.headless) limit = kDefaultHeadlessFrames;
+
+    using Clock = std::chrono::steady_clock;
+    const auto interval = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(engine::Director::instance().animationInterval()));
+    auto deadline = Clock::now();
+
+    while (!limit || framesRun_ < *limit) {
+        if (!frame()) break;
+        ++framesRun_;
+        if (!options_.headless) {
+            // 60 frames a second; after a long stall start counting again.
+            deadline += interval;
+            const auto now = Clock::now();
+            if (deadline < now - 4 * interval) deadline = now;
+            std::this_thread::sleep_until(deadline);
+        }
+    }
+    engine::log("ran %lld frames", static_cast<long long>(framesRun_));
+}
+
+bool DesktopProgram::frame() {
+    if (!display_->pollEvents()) return false;  // the window was closed
+
+    if (script_) {
+        guarded("the script", [&] { script_->beforeFrame(); });
+        if (script_->quitRequested()) return false;
+        // A headless script run ends with its script, unless --frames says otherwise.
+        if (script_->finished() && options_.headless && !options_.frames) return false;
+    }
+    guarded("a host answer", [&] { host_->deliverDue(); });
+    guarded("a frame", [&] { engine::Director::instance().step(); });
+    return true;
+}
+
+void DesktopProgram::shutDown() {
+    // The scene tree goes first: its nodes may still reach the services.
+    guarded("the shutdown", [] {
+        engine::Director::reset();
+        engine::Graphics::reset();
+        engine::Platform::reset();
+    });
+    host_ = nullptr;
+    HostCalls::reset();
+    display_.reset();
+}
+
+void DesktopProgram::touchBegan(engine::Vec2 pixel) {
+    engine::Director::instance().touchDispatcher().touchBegan(kScriptTouchId, pixel);
+}
+
+void DesktopProgram::touchMoved(engine::Vec2 pixel) {
+    engine::Director::instance().touchDispatcher().touchMoved(kScriptTouchId, pixel);
+}
+
+void DesktopProgram::touchEnded(engine::Vec2 pixel) {
+    engine::Director::instance().touchDispatcher().touchEnded(kScriptTouchId, pixel);
+}
+
+void DesktopProgram::advanceClock(std::int64_t seconds) { engine::Clock::instance().advance(seconds); }
+
+bool DesktopProgram::screenshot(const std::string& path) { return display_ && display_->screenshot(path); }
+
+void DesktopProgram::hostEvent(const std::string& name, const std::string& text) {
+    if (host_) host_->sendEvent(name, text, 0);
+}
+
+void DesktopProgram::hostAnswer(const HostAnswers::Setting& setting) {
+    if (host_) host_->answers().apply(setting);
+}
+
+void DesktopProgram::enterBackground() {
+    if (inBackground_) {
+        engine::log("already in the background");
+        return;
+    }
+    inBackground_ = true;
+    if (options_.demo) {
+        engine::Director::instance().stopAnimation();
+    } else {
+        AppDelegate::instance().applicationDidEnterBackground();
+    }
+}
+
+void DesktopProgram::enterForeground() {
+    if (!inBackground_) {
+        engine::log("already in the foreground");
+        return;
+    }
+    inBackground_ = false;
+    if (options_.demo) {
+        engine::Director::instance().startAnimation();
+    } else {
+        AppDelegate::instance().applicationWillEnterForeground();
+    }
+}

@@ -1,0 +1,93 @@
+#include "hosts/desktop/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+CommandLine::Result parse(std::vector<std::string> args) { return CommandLine::parse(args, "/assets"); }
+
+TEST(CommandLineTest, DefaultsWithoutArguments) {
+    const auto r = parse({});
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_FALSE(r.options.headless);
+    EXPECT_EQ(r.options.widthPixels, 640);
+    EXPECT_EQ(r.options.heightPixels, 960);
+    EXPECT_EQ(r.options.assetDirectory, "/assets");
+    EXPECT_FALSE(r.options.frames.has_value());
+    EXPECT_TRUE(r.options.dataDirectory.empty());
+}
+
+TEST(CommandLineTest, EveryOptionWithItsValue) {
+    const auto r = parse({"--headless", "--data-dir", "/d", "--assets=/a", "--size", "1080x2340", "--frames", "0",
+                          "--script", "s.txt", "--screenshot", "o.png", "--event-server", "http://127.0.0.1:9/",
+                          "--demo"});
+    ASSERT_TRUE(r.ok()) << r.error;
+    const auto& o = r.options;
+    EXPECT_TRUE(o.headless);
+    EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.dataDirectory, "/d");
+    EXPECT_EQ(o.assetDirectory, "/a");
+    EXPECT_EQ(o.widthPixels, 1080);
+    EXPECT_EQ(o.heightPixels, 2340);
+    EXPECT_EQ(o.frames, 0);
+    EXPECT_EQ(o.scriptPath, "s.txt");
+    EXPECT_EQ(o.screenshotPath, "o.png");
+    EXPECT_EQ(o.eventServer, "http://127.0.0.1:9/");
+}
+
+TEST(CommandLineTest, CheckContentFolderIsOptional) {
+    auto r = parse({"--check-content"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.options.checkContent);
+    EXPECT_EQ(r.options.contentDirectory, "/assets");
+
+    r = parse({"--check-content", "/other", "--headless"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.options.contentDirectory, "/other");
+    EXPECT_TRUE(r.options.headless);
+
+    // An option right after it is not taken as the folder.
+    r = parse({"--assets", "/a", "--check-content", "--headless"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.options.contentDirectory, "/a");
+}
+
+TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--bogus"},
+        {"-x"},
+        {"stray"},
+        {"--size"},
+        {"--size", "640"},
+        {"--size", "0x960"},
+        {"--size", "640x"},
+        {"--size", "640x960x2"},
+        {"--size", "99999x10"},
+        {"--size", "-640x960"},
+        {"--frames", "-1"},
+        {"--frames", "ten"},
+        {"--frames", "5.5"},
+        {"--frames"},
+        {"--script", "--headless"},
+        {"--data-dir="},
+        {"--headless=yes"},
+    };
+    for (const auto& args : bad) {
+        const auto r = parse(args);
+        EXPECT_FALSE(r.ok()) << args[0] << (args.size() > 1 ? " " + args[1] : "");
+        EXPECT_EQ(r.error.find('\n'), std::string::npos) << r.error;
+    }
+}
+
+TEST(CommandLineTest, HelpNamesEveryOptionAndScriptLine) {
+    const std::string help = CommandLine::helpText();
+    for (const char* word : {"--headless", "--data-dir", "--assets", "--size", "--frames", "--script",
+                             "--screenshot", "--event-server", "--check-content", "--demo", "--help", "tap X Y",
+                             "swipe", "frames N", "clock +SECONDS", "shot FILE.png", "host EVENT", "host answer",
+                             "background", "foreground", "quit"}) {
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    }
+    EXPECT_TRUE(parse({"--help"}).options.help);
+}
+
+}  // namespace

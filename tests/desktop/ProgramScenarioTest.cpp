@@ -1,0 +1,267 @@
+// Scenario tests: the real velune-card program, headless, with scripts.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <set>
+
+#include "Picture.h"
+#include "ProgramRun.h"
+#include "SavedStore.h"
+#include "services/TempDirectory.h"
+
+namespace {
+
+using desktop_test::Picture;
+using desktop_test::ProgramResult;
+using desktop_test::runProgram;
+using desktop_test::SavedStore;
+
+class ProgramScenarioTest : public ::testing::Test {
+protected:
+    std::string writeScript(const std::string& name, const std::string& text) {
+        const std::string path = dir.file(name);
+        std::ofstream(path) << text;
+        return path;
+    }
+    std::string dataDir(const std::string& name = "data") { return dir.file(name); }
+    std::string store(const std::string& name = "data") { return dir.file(name) + "/settings.sqlite3"; }
+
+    // A headless run on the data directory `data` with the given extra arguments.
+    ProgramResult headless(std::vector<std::string> extra, const std::string& data = "data") {
+        std::vector<std::string> args{"--headless", "--data-dir", dataDir(data)};
+        args.insert(args.end(), extra.begin(), extra.end());
+        return runProgram(args);
+    }
+
+    velune_test::TempDirectory dir;
+};
+
+// The pieces of a record text ("a==I_1+b==S_x+"), in any order.
+std::set<std::string> recordPieces(const std::string& text) {
+    std::set<std::string> pieces;
+    std::size_t start = 0;
+    for (std::size_t plus; (plus = text.find('+', start)) != std::string::npos; start = plus + 1) {
+        pieces.insert(text.substr(start, plus - start));
+    }
+    EXPECT_EQ(start, text.size()) << "a record ends with '+': " << text;
+    return pieces;
+}
+
+std::int64_t asNumber(const std::optional<std::string>& text) {
+    return text && !text->empty() ? std::stoll(*text) : -1;
+}
+
+TEST_F(ProgramScenarioTest, HelpListsTheOptionsAndBadOptionsExitWithTwo) {
+    const ProgramResult help = runProgram({"--help"});
+    EXPECT_EQ(help.exitCode, 0);
+    for (const char* option : {"--headless", "--data-dir", "--assets", "--size", "--frames", "--script",
+                               "--screenshot", "--event-server", "--check-content", "--demo", "--help"}) {
+        EXPECT_NE(help.out.find(option), std::string::npos) << option;
+    }
+
+    const std::vector<std::vector<std::string>> bad = {{"--bogus"},  {"--size", "big"}, {"--frames", "-3"},
+                                                       {"--script"}, {"extra"},
+                                                       {"--assets", "/nonexistent/velune"}};
+    for (const auto& args : bad) {
+        const ProgramResult r = runProgram(args);
+        EXPECT_EQ(r.exitCode, 2) << args[0];
+        EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    }
+}
+
+TEST_F(ProgramScenarioTest, FreshInstallStoresTheFirstRunDefaultsAndASecondStartKeepsThem) {
+    const auto before = static_cast<std::int64_t>(std::time(nullptr));
+    const ProgramResult first = headless({"--frames", "3"});
+    const auto after = static_cast<std::int64_t>(std::time(nullptr));
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+
+    SavedStore saved(store());
+    ASSERT_TRUE(saved.isOpen());
+    const std::pair<const char*, int> integers[] = {
+        {"SAVED_KEY_CURRENT_PLAYER_LV", 0}, {"SAVED_KEY_CURRENT_MONEY", 2000}, {"SAVED_KEY_CURRENT_PURCHASE_ITEM", 10},
+        {"SAVED_KEY_IS_EVOLVE_DONE", 0},    {"SAVED_KEY_REVIEW_FLAG", 0},      {"SAVED_KEY_TOTAL_MONEY", 0},
+        {"SAVED_KEY_ARCHIVE1", 1},          {"SAVED_KEY_ARCHIVE2", 1},         {"SAVED_KEY_ARCHIVE3", 1},
+        {"SAVED_KEY_ARCHIVE4", 1},          {"SAVED_KEY_MATERIAL_STOCKS1", 20}, {"SAVED_KEY_MATERIAL_STOCKS2", 20},
+        {"SAVED_KEY_MATERIAL_STOCKS3", 20}, {"SAVED_KEY_MATERIAL_STOCKS4", 20},
+    };
+    for (const auto& [key, value] : integers) EXPECT_EQ(saved.integer(key), value) << key;
+
+    EXPECT_EQ(recordPieces(saved.text("SAVED_KEY_CHARA_STATE").value_or("")),
+              (std::set<std::string>{"charaId==I_0", "rareLv==I_0", "exp==I_0"}));
+    const auto history = recordPieces(saved.text("SAVED_KEY_CHARA_EVOLVE_HISTORY").value_or(""));
+    ASSERT_EQ(history.size(), 1u);
+    const std::string card = *history.begin();
+    ASSERT_EQ(card.rfind("1_1==S_", 0), 0u) << card;
+    const std::int64_t obtained = std::stoll(card.substr(7));
+    EXPECT_GE(obtained, before);
+    EXPECT_LE(obtained, after);
+
+    EXPECT_EQ(saved.text("SAVED_KEY_BOOST_TIME"), "0");
+    const std::int64_t shareTime = asNumber(saved.text("SAVED_KEY_RECOMMEND_SHARE_TIME"));
+    EXPECT_GE(shareTime, before);
+    EXPECT_LE(shareTime, after);
+    std::vector<std::string> timers{"SAVED_KEY_LAST_PRODUCT_FEED_DATE"};
+    for (int slot = 0; slot < 8; ++slot) {
+        timers.push_back("SAVED_KEY_LAST_HUNT_TARGET_BORN_DATES" + std::to_string(slot));
+    }
+    for (const auto& key : timers) {
+        const std::int64_t t = asNumber(saved.text(key));
+        EXPECT_GE(t, before - 600) << key;
+        EXPECT_LE(t, after - 600) << key;
+    }
+
+    // Any SQLite client reads the save: the command-line one too.
+    const std::string query = "sqlite3 '" + store() +
+                              "' \"SELECT value FROM settings WHERE key = 'SAVED_KEY_CURRENT_MONEY'\"";
+    if (FILE* cli = ::popen(query.c_str(), "r")) {
+        char line[64] = {};
+        const bool read = std::fgets(line, sizeof line, cli) != nullptr;
+        ::pclose(cli);
+        if (read) {
+            EXPECT_STREQ(line, "2000\n");
+        }
+    }
+
+    // The second start finds every value and writes none of them anew.
+    std::map<std::string, std::string> firstValues;
+    for (const auto& [key, value] : saved.everything()) {
+        if (key.rfind("SAVED_KEY_", 0) == 0) firstValues[key] = value;
+    }
+    const ProgramResult second = headless({"--frames", "3"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    const auto secondValues = SavedStore(store()).everything();
+    for (const auto& [key, value] : firstValues) {
+        const auto found = secondValues.find(key);
+        ASSERT_NE(found, secondValues.end()) << key;
+        EXPECT_EQ(found->second, value) << key;
+    }
+}
+
+TEST_F(ProgramScenarioTest, RecoverPurchaseCreditsFiveDiaAndShowsItsMessage) {
+    const std::string script = writeScript("recover.txt",
+                                           "frames 2\n"
+                                           "host InAppPurchase_RecoverPurchase velune_dia_480\n"
+                                           "frames 30\n");
+    const ProgramResult r = headless({"--script", script, "--screenshot", dir.file("message.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(SavedStore(store()).integer("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 15);
+
+    const Picture message = Picture::load(dir.file("message.png"));
+    ASSERT_EQ(message.width, 640);
+    ASSERT_EQ(message.height, 960);
+    EXPECT_GT(message.distinctColours(), 16);
+    EXPECT_LT(message.commonestColourShare(), 0.9);
+
+    // The same frames without the event show no message.
+    const std::string plain = writeScript("plain.txt", "frames 32\n");
+    const ProgramResult baseline = headless({"--script", plain, "--screenshot", dir.file("plain.png")}, "plain");
+    ASSERT_EQ(baseline.exitCode, 0) << baseline.err;
+    EXPECT_EQ(SavedStore(store("plain")).integer("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 10);
+    const Picture withoutMessage = Picture::load(dir.file("plain.png"));
+    EXPECT_GT(message.differenceFrom(withoutMessage), 0.05);
+
+    // A scripted tap on the message's OK button closes it: the screen is the
+    // plain one again; a `shot` line took the message on the way.
+    const std::string closing = writeScript("close.txt",
+                                            "frames 2\n"
+                                            "host RecoverPurchase velune_dia_480\n"
+                                            "frames 30\n"
+                                            "shot " + dir.file("shot.png") + "\n"
+                                            "tap 230 215\n"
+                                            "frames 30\n");
+    const ProgramResult closed = headless({"--script", closing, "--screenshot", dir.file("closed.png")}, "closed");
+    ASSERT_EQ(closed.exitCode, 0) << closed.err;
+    EXPECT_EQ(Picture::load(dir.file("shot.png")).pixels, message.pixels);
+    EXPECT_LT(Picture::load(dir.file("closed.png")).differenceFrom(withoutMessage), 0.001);
+}
+
+TEST_F(ProgramScenarioTest, BadScriptLineStopsTheRunBeforeTheGameStarts) {
+    const std::string script = writeScript("bad.txt", "frames 1\n# fine so far\ntap 10\nframes 1\n");
+    const ProgramResult r = headless({"--script", script});
+    EXPECT_NE(r.exitCode, 0);
+    EXPECT_NE(r.exitCode, -1) << "the program crashed";
+    EXPECT_NE(r.err.find("line 3"), std::string::npos) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(store()));
+}
+
+TEST_F(ProgramScenarioTest, BackgroundAndForegroundReachTheRootScene) {
+    const std::string script = writeScript("away.txt",
+                                           "frames 2\nbackground\nframes 2\nforeground\nframes 2\nquit\nframes 500\n");
+    const ProgramResult r =
+        headless({"--script", script, "--frames", "100000", "--event-server", "http://127.0.0.1:9/"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    // The root scene takes its banner away in the background and shows it again.
+    const std::string banner = "drawWebView slot 1 http://127.0.0.1:9/banner_android.php";
+    const auto firstBanner = r.err.find(banner);
+    const auto removed = r.err.find("host: removeWebView slot 1", firstBanner);
+    ASSERT_NE(firstBanner, std::string::npos) << r.err;
+    ASSERT_NE(removed, std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(banner, removed), std::string::npos) << r.err;
+    // quit ended the run long before --frames.
+    EXPECT_NE(r.err.find("ran 6 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramScenarioTest, DemoSceneTakesScriptedTapsAndSwipes) {
+    const std::string still = writeScript("still.txt", "frames 48\n");
+    // Two taps on the demo's button, then a drag of its table upwards.
+    const std::string touched = writeScript("touched.txt",
+                                            "frames 2\n"
+                                            "tap 80 130\n"
+                                            "tap 80 130\n"
+                                            "swipe 240 200 240 400 10\n"
+                                            "frames 30\n");
+    ASSERT_EQ(headless({"--demo", "--script", still, "--screenshot", dir.file("still.png")}).exitCode, 0);
+    ASSERT_EQ(headless({"--demo", "--script", touched, "--screenshot", dir.file("touched.png")}).exitCode, 0);
+    const Picture a = Picture::load(dir.file("still.png"));
+    const Picture b = Picture::load(dir.file("touched.png"));
+    ASSERT_EQ(a.width, 640);
+    // The press counter above the button (left) and the table (right) changed.
+    EXPECT_GT(a.differenceIn(b, 100, 590, 120, 70), 0.05);
+    EXPECT_GT(a.differenceIn(b, 320, 180, 320, 600), 0.05);
+    // The demo is no game: it keeps no save.
+    EXPECT_FALSE(std::filesystem::exists(store()));
+}
+
+TEST_F(ProgramScenarioTest, CheckContentReportsTheShippedContentCleanAndAnEmptyFolderNot) {
+    const ProgramResult shipped = runProgram({"--check-content"});
+    EXPECT_EQ(shipped.exitCode, 0) << shipped.out << shipped.err;
+    std::filesystem::create_directories(dir.file("empty"));
+    const ProgramResult empty = runProgram({"--check-content", dir.file("empty")});
+    EXPECT_EQ(empty.exitCode, 1);
+    EXPECT_NE(empty.out.find("csv/"), std::string::npos) << empty.out;
+}
+
+TEST_F(ProgramScenarioTest, AnyWindowSizeRunsAndIsScreenshotAtItsSize) {
+    const std::pair<int, int> sizes[] = {{640, 960}, {720, 1280}, {1080, 2340}, {768, 1024}};
+    for (const auto& [w, h] : sizes) {
+        const std::string size = std::to_string(w) + "x" + std::to_string(h);
+        const std::string png = dir.file(size + ".png");
+        const ProgramResult r = headless({"--size", size, "--frames", "20", "--screenshot", png}, size);
+        ASSERT_EQ(r.exitCode, 0) << size << "\n" << r.err;
+        const Picture shot = Picture::load(png);
+        EXPECT_EQ(shot.width, w) << size;
+        EXPECT_EQ(shot.height, h) << size;
+        EXPECT_LT(shot.commonestColourShare(), 0.95) << size;
+    }
+}
+
+TEST_F(ProgramScenarioTest, DefaultDataDirectoryIsTheUsersXdgDataDirectory) {
+    struct Case {
+        std::vector<std::string> environment;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {{"XDG_DATA_HOME=" + dir.file("xdg"), "HOME=" + dir.file("home1")}, dir.file("xdg") + "/velune-card"},
+        {{"XDG_DATA_HOME=", "HOME=" + dir.file("home2")}, dir.file("home2") + "/.local/share/velune-card"},
+    };
+    for (const auto& c : cases) {
+        const ProgramResult r = runProgram({"--headless", "--frames", "1"}, c.environment);
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_TRUE(std::filesystem::exists(c.expected + "/settings.sqlite3")) << c.expected << "\n" << r.err;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+// The SDL2_mixer engine on SDL's dummy driver (no sound card needed), and its
+// fall-back to silence when no device opens.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "TempDirectory.h"
+#include "backends/sdl_audio/SdlAudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/services/FolderAssetFiles.h"
+
+namespace {
+
+using engine::SdlAudioEngine;
+using EffectState = SdlAudioEngine::EffectState;
+
+// Sound assets: the two fixture tones and a file that is no sound at all.
+class SdlAudioEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        std::filesystem::create_directories(assets.file("Sounds"));
+        for (const char* name : {"tone.wav", "tone.mp3"})
+            std::filesystem::copy_file(std::string(VELUNE_TEST_FIXTURE_DIR) + "/services/" + name,
+                                       assets.file(std::string("Sounds/") + name));
+        std::ofstream(assets.file("Sounds/broken.mp3")) << "this is not a sound";
+    }
+    void TearDown() override { setenv("SDL_AUDIODRIVER", "dummy", 1); }
+
+    velune_test::TempDirectory assets;
+    engine::FolderAssetFiles files{assets.path()};
+};
+
+TEST_F(SdlAudioEngineTest, EffectsPlayPauseAndStopById) {
+    SdlAudioEngine audio(&files);
+    audio.preloadEffect("Sounds/tone.mp3");
+    unsigned once = audio.playEffect("Sounds/tone.wav", false);
+    unsigned looping = audio.playEffect("Sounds/tone.mp3", true);
+    ASSERT_FALSE(audio.isSilent());
+    ASSERT_NE(once, 0u);
+    ASSERT_NE(looping, 0u);
+    EXPECT_NE(once, looping);
+    EXPECT_EQ(audio.effectState(looping), EffectState::Playing);
+
+    audio.pauseEffect(looping);
+    EXPECT_EQ(audio.effectState(looping), EffectState::Paused);
+    audio.resumeEffect(looping);
+    EXPECT_EQ(audio.effectState(looping), EffectState::Playing);
+    audio.stopEffect(looping);
+    EXPECT_EQ(audio.effectState(looping), EffectState::Gone);
+    audio.pauseEffect(looping);  // a finished id, and one never given: nothing to act on
+    audio.stopEffect(987654);
+
+    unsigned a = audio.playEffect("Sounds/tone.mp3", true);
+    unsigned b = audio.playEffect("Sounds/tone.wav", true);
+    audio.stopAllEffects();
+    EXPECT_EQ(audio.effectState(a), EffectState::Gone);
+    EXPECT_EQ(audio.effectState(b), EffectState::Gone);
+
+    // Unloading a sound that plays stops it.
+    unsigned c = audio.playEffect("Sounds/tone.mp3", true);
+    audio.unloadEffect("Sounds/tone.mp3");
+    EXPECT_EQ(audio.effectState(c), EffectState::Gone);
+    EXPECT_NE(audio.playEffect("Sounds/tone.mp3", false), 0u);  // loaded again on use
+}
+
+TEST_F(SdlAudioEngineTest, ManyEffectsAtOnceAllGetAChannel) {
+    SdlAudioEngine audio(&files);
+    std::vector<unsigned> ids;
+    for (int i = 0; i < 40; ++i) ids.push_back(audio.playEffect("Sounds/tone.wav", true));
+    for (unsigned id : ids) EXPECT_EQ(audio.effectState(id), EffectState::Playing) << id;
+}
+
+TEST_F(SdlAudioEngineTest, MusicPlaysStopsAndRestartsAfterEnd) {
+    SdlAudioEngine audio(&files);
+    audio.playBackgroundMusic("Sounds/tone.mp3", true);
+    audio.setBackgroundMusicVolume(0.4f);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.playBackgroundMusic("Sounds/tone.mp3", true);
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+
+    unsigned effect = audio.playEffect("Sounds/tone.wav", true);
+    audio.end();
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(audio.effectState(effect), EffectState::Gone);
+    audio.end();  // twice is harmless
+
+    audio.playBackgroundMusic("Sounds/tone.wav", true);  // the next use starts the engine again
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+    EXPECT_NE(audio.playEffect("Sounds/tone.mp3", false), 0u);
+}
+
+TEST_F(SdlAudioEngineTest, BadSoundsAreLoggedOnceAndPlayNothing) {
+    SdlAudioEngine audio(&files);
+    engine::LogCapture log;
+    EXPECT_EQ(audio.playEffect("Sounds/missing.mp3", false), 0u);
+    EXPECT_TRUE(log.contains("asset missing: Sounds/missing.mp3"));
+    log.clear();
+    EXPECT_EQ(audio.playEffect("Sounds/broken.mp3", false), 0u);
+    EXPECT_EQ(audio.playEffect("Sounds/broken.mp3", true), 0u);
+    audio.preloadEffect("Sounds/broken.mp3");
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("cannot decode Sounds/broken.mp3"));
+
+    log.clear();
+    audio.playBackgroundMusic("Sounds/broken.mp3", true);
+    audio.playBackgroundMusic("Sounds/broken.mp3", true);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    EXPECT_EQ(log.lines().size(), 1u);
+    audio.playBackgroundMusic("Sounds/tone.mp3", true);  // a good track after a bad one
+    EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(SdlAudioEngineTest, NoDeviceMeansSilenceWithOneLogLine) {
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    SdlAudioEngine audio(&files);
+    engine::LogCapture log;
+    audio.preloadEffect("Sounds/tone.mp3");
+    EXPECT_EQ(audio.playEffect("Sounds/tone.mp3", true), 0u);
+    audio.pauseEffect(1);
+    audio.resumeEffect(1);
+    audio.stopEffect(1);
+    audio.stopAllEffects();
+    audio.unloadEffect("Sounds/tone.mp3");
+    audio.playBackgroundMusic("Sounds/tone.mp3", true);
+    audio.setBackgroundMusicVolume(0.4f);
+    audio.setEffectsVolume(0.5f);
+    EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+    audio.stopBackgroundMusic();
+    EXPECT_TRUE(audio.isSilent());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_TRUE(log.contains("playing silence"));
+
+    // After end() the next use tries for a device again.
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    audio.end();
+    EXPECT_NE(audio.playEffect("Sounds/tone.mp3", false), 0u);
+    EXPECT_FALSE(audio.isSilent());
+}
+
+}  // namespace

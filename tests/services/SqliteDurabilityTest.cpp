@@ -1,0 +1,99 @@
+// A write that has returned survives the process being killed: a child writes
+// and reports each finished write through a pipe; the parent kills it at a
+// random moment and checks every reported write in the file.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <thread>
+
+#include "TempDirectory.h"
+#include "backends/sqlite/SqliteSettingsStore.h"
+
+namespace {
+
+using engine::SqliteSettingsStore;
+
+constexpr int kRounds = 50;
+constexpr int kListKeys = 40;
+
+std::string roundKey(int round) { return "SAVED_KEY_ROUND" + std::to_string(round); }
+std::string listKey(std::int32_t step) { return "SAVED_KEY_LIST" + std::to_string(step % kListKeys); }
+std::string listText(std::int32_t step) { return std::to_string(step) + "@" + std::string(150, 'x') + "@"; }
+
+void report(int fd, std::int32_t step) {
+    if (write(fd, &step, sizeof step) != sizeof step) _exit(3);
+}
+
+// The child: the round's own key once, then an endless run of steps, each a
+// few writes of the kinds the game makes (integer, short text, long list).
+[[noreturn]] void writeUntilKilled(const std::string& dir, int round, int reportFd) {
+    SqliteSettingsStore store(dir);
+    if (!store.isDurable()) _exit(2);
+    store.setInt(roundKey(round), round);
+    report(reportFd, 0);
+    for (std::int32_t step = 1;; ++step) {
+        store.setInt("SAVED_KEY_STEP", step);
+        store.setString("SAVED_KEY_STEP_TEXT", std::to_string(step));
+        store.setString(listKey(step), listText(step));
+        report(reportFd, step);
+        // Short pauses, as between the game's frames, let the store's background
+        // checkpoint and log restart run, so some kills land in the middle of them.
+        if (step % 250 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(8));
+    }
+}
+
+TEST(SqliteSettingsStoreDurability, EveryReturnedWriteSurvivesSigkill) {
+    velune_test::TempDirectory dir;
+    std::mt19937 random(4242);
+    std::uniform_int_distribution<int> stepsBeforeKill(0, 1500);
+
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            writeUntilKilled(dir.path(), round, pipeFds[1]);
+        }
+        close(pipeFds[1]);
+
+        const int killAt = stepsBeforeKill(random);
+        std::int32_t reported = -1;
+        std::int32_t step = 0;
+        while (reported < killAt && read(pipeFds[0], &step, sizeof step) == sizeof step) reported = step;
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself, status " << status;
+        // Whatever the child reported before it died was written before it reported it.
+        while (read(pipeFds[0], &step, sizeof step) == sizeof step) reported = step;
+        close(pipeFds[0]);
+        ASSERT_GE(reported, 0) << "the child never reported a write";
+
+        SqliteSettingsStore store(dir.path());
+        ASSERT_TRUE(store.isDurable());
+        for (int earlier = 0; earlier <= round; ++earlier)
+            ASSERT_EQ(store.getInt(roundKey(earlier), -1), earlier) << "round key " << earlier << " lost";
+        if (reported == 0) continue;
+        std::int64_t storedStep = store.getInt("SAVED_KEY_STEP", -1);
+        EXPECT_GE(storedStep, reported);
+        EXPECT_GE(std::stoll(store.getString("SAVED_KEY_STEP_TEXT", "-1")), reported);
+        // The list key of the last reported step holds that step or a later one of the same key.
+        std::string list = store.getString(listKey(reported), "");
+        ASSERT_FALSE(list.empty());
+        std::int64_t listStep = std::stoll(list.substr(0, list.find('@')));
+        EXPECT_GE(listStep, reported);
+        EXPECT_EQ(listStep % kListKeys, reported % kListKeys);
+        EXPECT_EQ(list, listText(static_cast<std::int32_t>(listStep)));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,92 @@
+#pragma once
+// A clean game for every screen-framework test: the engine fixture plus
+// every game singleton forgotten, the small assets of tests/fixtures/ui,
+// recording doubles for the host and the audio engine, and helpers that
+// tap the design grid as a finger would.
+#include <memory>
+#include <string>
+
+#include "app/AppDelegate.h"
+#include "bridge/HostCalls.h"
+#include "bridge/RecordingHostCalls.h"
+#include "core/ExternalShareManager.h"
+#include "core/PelkaGlobalData.h"
+#include "core/PelkaSoundManager.h"
+#include "engine/render/Graphics.h"
+#include "engine/services/FolderAssetFiles.h"
+#include "engine/services/RecordingAudioEngine.h"
+#include "support/EngineFixture.h"
+#include "ui/OutsideAddresses.h"
+#include "ui/SceneFactory.h"
+
+namespace uitest {
+
+class UiFixture : public testsupport::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        forgetGame();
+        engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_FIXTURE_DIR "/ui"));
+        auto audio = std::make_unique<engine::RecordingAudioEngine>();
+        audio_ = audio.get();
+        engine::Platform::setAudio(std::move(audio));
+        auto host = std::make_unique<RecordingHostCalls>();
+        host_ = host.get();
+        HostCalls::install(std::move(host));
+    }
+
+    void TearDown() override {
+        // The game's singletons let go of the root scene first; the director
+        // then tears the tree down while it still exists.
+        forgetGame();
+        EngineFixture::TearDown();
+        HostCalls::reset();
+    }
+
+    void forgetGame() {
+        AppDelegate::reset();
+        PelkaGlobalData::reset();
+        PelkaSoundManager::reset();
+        ExternalShareManager::reset();
+        SceneFactory::reset();
+        OutsideAddresses::reset();
+        engine::Graphics::reset();
+    }
+
+    // A window of the size in pixels (points = pixels), with the content
+    // scale the start sequence sets; layout values follow.
+    void useWindow(float width, float height) {
+        director().setWinSizeInPixels({width, height});
+        director().setContentScaleFactor(640.0f / width);
+        PelkaGlobalData::reset();
+    }
+
+    // Window pixel (origin top left) of a design point, the inverse of how
+    // the touch layers read a touch.
+    engine::Vec2 pixelOf(float x, float y) {
+        auto* data = PelkaGlobalData::sharedManager();
+        float h = director().winSizeInPixels().height;
+        return {x * data->layoutScaleX, h - (y * data->layoutScaleY + data->layoutOffset.y)};
+    }
+    // Window pixel of a point given in engine points (origin bottom left).
+    engine::Vec2 pixelOfPoint(engine::Vec2 p) { return {p.x, director().winSizeInPixels().height - p.y}; }
+
+    void tapPixel(engine::Vec2 pixel) {
+        auto& touches = director().touchDispatcher();
+        touches.touchBegan(1, pixel);
+        touches.touchEnded(1, pixel);
+    }
+    void tap(float x, float y) { tapPixel(pixelOf(x, y)); }
+    // Taps the middle of a node as it is on screen.
+    void tapNode(const engine::Node* node) {
+        engine::Size size = node->getContentSize();
+        tapPixel(pixelOfPoint(node->convertToWorldSpace({size.width / 2, size.height / 2})));
+    }
+    // Frames of 1/60 s covering `seconds` (and one more).
+    void runFor(float seconds) { frames(static_cast<int>(seconds * 60) + 1); }
+
+    engine::RecordingAudioEngine* audio_ = nullptr;
+    RecordingHostCalls* host_ = nullptr;
+};
+
+}  // namespace uitest
