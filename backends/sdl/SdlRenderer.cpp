@@ -11,21 +11,54 @@
 namespace engine {
 namespace {
 
-// An uploaded texture. The SDL renderer frees all its textures when it goes,
-// so a handle outliving its canvas frees nothing.
+constexpr size_t kMaxScaledCopies = 4;
+
+// An uploaded texture and a few copies of it stretched to the sizes it is
+// drawn at (a stretched blend costs SDL's software renderer several times an
+// unstretched one, and a sprite keeps its size from frame to frame). The SDL
+// renderer frees all its textures when it goes, so a handle outliving its
+// canvas frees nothing.
 class SdlTextureHandle : public Texture::Handle {
 public:
     SdlTextureHandle(std::weak_ptr<SdlCanvas> canvas, SDL_Texture* texture)
         : canvas_(std::move(canvas)), texture_(texture) {}
     ~SdlTextureHandle() override {
-        if (auto canvas = canvas_.lock()) SDL_DestroyTexture(texture_);
+        if (!canvas_.lock()) return;
+        SDL_DestroyTexture(texture_);
+        for (auto& copy : copies_) SDL_DestroyTexture(copy.texture);
     }
     bool belongsTo(const SdlCanvas* canvas) const { return canvas_.lock().get() == canvas; }
     SDL_Texture* texture() const { return texture_; }
 
+    struct ScaledCopy {
+        SDL_Rect source;
+        int width, height;
+        SDL_Texture* texture;
+        std::uint64_t lastUse;
+    };
+    ScaledCopy* findCopy(const SDL_Rect& source, int width, int height, std::uint64_t frame) {
+        for (auto& copy : copies_) {
+            if (copy.width == width && copy.height == height && SDL_RectEquals(&copy.source, &source)) {
+                copy.lastUse = frame;
+                return &copy;
+            }
+        }
+        return nullptr;
+    }
+    void addCopy(ScaledCopy copy) {
+        if (copies_.size() >= kMaxScaledCopies) {
+            auto oldest = std::min_element(copies_.begin(), copies_.end(),
+                                           [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+            SDL_DestroyTexture(oldest->texture);
+            copies_.erase(oldest);
+        }
+        copies_.push_back(copy);
+    }
+
 private:
     std::weak_ptr<SdlCanvas> canvas_;
     SDL_Texture* texture_;
+    std::vector<ScaledCopy> copies_;
 };
 
 std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
@@ -78,7 +111,7 @@ SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
                       SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
     SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, getenv("VX") && atoi(getenv("VX")) == 1 ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     texture.setRendererHandle(std::make_unique<SdlTextureHandle>(canvas_, t));
     ++uploads_;
     return t;
@@ -95,9 +128,6 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
 
     bool upright = nearlyEqual(quad[0].y, quad[1].y) && nearlyEqual(quad[2].y, quad[3].y) &&
                    nearlyEqual(quad[0].x, quad[3].x) && nearlyEqual(quad[1].x, quad[2].x);
-    static int mode = getenv("VX") ? atoi(getenv("VX")) : 0;
-    bool scaled = std::fabs(std::fabs(quad[1].x - quad[0].x) - source.size.width) > 0.5f;
-    if (mode == 2 && scaled) upright = false;
     if (upright) {
         float left = std::min(quad[0].x, quad[1].x), right = std::max(quad[0].x, quad[1].x);
         float bottom = std::min(quad[0].y, quad[3].y), top = std::max(quad[0].y, quad[3].y);
@@ -106,8 +136,6 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
         SDL_Rect dst{d.x, d.y, d.w, d.h};
         SDL_Rect src{int(std::lround(source.minX())), int(std::lround(source.minY())),
                      int(std::lround(source.size.width)), int(std::lround(source.size.height))};
-        if (mode == 3) src = {0, 0, std::min(dst.w, texture.pixelWidth()), std::min(dst.h, texture.pixelHeight())}, dst.w = src.w, dst.h = src.h;
-        if (mode == 4) { r = g = b = a = 255; }
         SDL_SetTextureColorMod(t, r, g, b);
         SDL_SetTextureAlphaMod(t, a);
         int flip = SDL_FLIP_NONE;

@@ -11,7 +11,12 @@
 #include <cstdint>
 #include <string_view>
 
+#include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
+
+namespace engine {
+struct Touch;
+}
 
 class PelkaUtil {
 public:
@@ -78,4 +83,14 @@ public:
     static engine::Value changeSeparatorToChLine(std::string_view text, std::string_view separator);
     // Nearest whole number, halves away from zero.
     static double round05(double x);
+
+    // Screen side, defined with the screen framework (game/ui):
+    // a height on the 480-unit grid stretched over the screen's full height,
+    // in design units.
+    static float convert480HeightToScreenHeight(float h);
+    // The touch in design units, the layout offset subtracted.
+    static engine::Vec2 getActualPosFromDeviceTouch(const engine::Touch& touch);
+    // One more screen lock layer (tag 10008) in the root scene; one less.
+    static void lockScreen();
+    static void unLockScreen();
 };

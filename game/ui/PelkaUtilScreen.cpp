@@ -1,4 +1,4 @@
-#include "ui/PelkaUtilScreen.h"
+#include "core/PelkaUtil.h"
 
 #include "engine/base/Log.h"
 #include "engine/input/Touch.h"
@@ -6,16 +6,16 @@
 #include "ui/ScreenLayout.h"
 #include "ui/ScreenLockLayer.h"
 
-float PelkaUtilScreen::convert480HeightToScreenHeight(float h) {
+float PelkaUtil::convert480HeightToScreenHeight(float h) {
     return ScreenLayout::screenTopInDesignUnits() * (h / 480.0f);
 }
 
-engine::Vec2 PelkaUtilScreen::getActualPosFromDeviceTouch(const engine::Touch& touch) {
+engine::Vec2 PelkaUtil::getActualPosFromDeviceTouch(const engine::Touch& touch) {
     engine::Vec2 gl = touch.getLocation();
     return {gl.x / ScreenLayout::layoutScaleX(), (gl.y - ScreenLayout::layoutOffset().y) / ScreenLayout::layoutScaleY()};
 }
 
-void PelkaUtilScreen::lockScreen() {
+void PelkaUtil::lockScreen() {
     engine::Node* root = ScreenLayout::rootSceneNode();
     if (!root) {
         engine::log("lockScreen: no root scene");
@@ -25,7 +25,7 @@ void PelkaUtilScreen::lockScreen() {
     if (lock) root->addChild(lock, 0, ScreenLockLayer::kTag);
 }
 
-void PelkaUtilScreen::unLockScreen() {
+void PelkaUtil::unLockScreen() {
     engine::Node* root = ScreenLayout::rootSceneNode();
     if (!root) return;
     if (auto* lock = dynamic_cast<ScreenLockLayer*>(root->getChildByTag(ScreenLockLayer::kTag))) lock->removeLayer();

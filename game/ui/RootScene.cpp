@@ -1,7 +1,5 @@
 #include "ui/RootScene.h"
 
-#include <cstdlib>
-
 #include "bridge/InAppPurchase.h"
 #include "bridge/NativeCallBacker.h"
 #include "core/PelkaGlobalData.h"

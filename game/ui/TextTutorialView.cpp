@@ -1,7 +1,5 @@
 #include "ui/TextTutorialView.h"
 
-#include <cstdlib>
-
 #include "core/PelkaSoundManager.h"
 #include "core/PelkaUtil.h"
 #include "core/TextNumber.h"

@@ -1,7 +1,7 @@
 #include "ui/TouchAlphaLayer.h"
 
 #include "engine/scene/Director.h"
-#include "ui/PelkaUtilScreen.h"
+#include "core/PelkaUtil.h"
 
 engine::RefPtr<TouchAlphaLayer> TouchAlphaLayer::create() {
     engine::RefPtr<TouchAlphaLayer> layer(new TouchAlphaLayer());
@@ -20,7 +20,7 @@ void TouchAlphaLayer::onExit() {
 }
 
 bool TouchAlphaLayer::checkInArea(const engine::Touch& touch) {
-    lastTouchPoint_ = PelkaUtilScreen::getActualPosFromDeviceTouch(touch);
+    lastTouchPoint_ = PelkaUtil::getActualPosFromDeviceTouch(touch);
     // The rectangle is compared in window points, where the layer really is
     // drawn; the design point only goes to the hooks.
     engine::Vec2 lowerLeft = convertToWorldSpace({0, 0});

@@ -9,7 +9,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/nodes/Sprite.h"
-#include "ui/PelkaUtilScreen.h"
+#include "core/PelkaUtil.h"
 #include "ui/RectPolygon.h"
 #include "ui/ViewHelper.h"
 #include "UiFixture.h"
@@ -42,17 +42,17 @@ TEST_F(LayoutTest, GridValuesOnEveryScreenShape) {
         auto* data = PelkaGlobalData::sharedManager();
         EXPECT_FLOAT_EQ(ViewHelper::layoutScale(), c.scale);
         EXPECT_FLOAT_EQ(data->layoutOffset.y, c.offsetY);
-        EXPECT_NEAR(PelkaUtilScreen::convert480HeightToScreenHeight(480), c.topDesign, 1e-3);
-        EXPECT_NEAR(PelkaUtilScreen::convert480HeightToScreenHeight(240), c.topDesign / 2, 1e-3);
+        EXPECT_NEAR(PelkaUtil::convert480HeightToScreenHeight(480), c.topDesign, 1e-3);
+        EXPECT_NEAR(PelkaUtil::convert480HeightToScreenHeight(240), c.topDesign / 2, 1e-3);
 
         // A touch on the bottom edge is below the grid on tall screens and
         // above it on wide ones; one at the design point comes back as it.
         engine::Touch bottom;
         bottom.locationInView = {0, c.height};
-        EXPECT_NEAR(PelkaUtilScreen::getActualPosFromDeviceTouch(bottom).y, -c.offsetY / c.scale, 1e-3);
+        EXPECT_NEAR(PelkaUtil::getActualPosFromDeviceTouch(bottom).y, -c.offsetY / c.scale, 1e-3);
         engine::Touch touch;
         touch.locationInView = pixelOf(100, 200);
-        Vec2 p = PelkaUtilScreen::getActualPosFromDeviceTouch(touch);
+        Vec2 p = PelkaUtil::getActualPosFromDeviceTouch(touch);
         EXPECT_NEAR(p.x, 100, 1e-3);
         EXPECT_NEAR(p.y, 200, 1e-3);
     }

@@ -10,7 +10,7 @@
 #include "engine/nodes/Sprite.h"
 #include "ui/AlphaLayer.h"
 #include "ui/AutoFadeSpriteView.h"
-#include "ui/PelkaUtilScreen.h"
+#include "core/PelkaUtil.h"
 #include "ui/ScreenLockLayer.h"
 #include "ui/TouchAlphaLayer.h"
 #include "ui/ViewHelper.h"
@@ -160,20 +160,20 @@ TEST_F(ViewBasesTest, ScreenLockSwallowsEveryTapUntilUnlocked) {
     ViewHelper::setCenter(button, 160, 240);
     scene->addChild(button);
 
-    PelkaUtilScreen::lockScreen();
+    PelkaUtil::lockScreen();
     ASSERT_NE(root->getChildByTag(ScreenLockLayer::kTag), nullptr);
     tapNode(button);
     EXPECT_EQ(presses, 0);
 
     // Locks are counted: two locks need two unlocks.
-    PelkaUtilScreen::lockScreen();
-    PelkaUtilScreen::unLockScreen();
+    PelkaUtil::lockScreen();
+    PelkaUtil::unLockScreen();
     tapNode(button);
     EXPECT_EQ(presses, 0);
-    PelkaUtilScreen::unLockScreen();
+    PelkaUtil::unLockScreen();
     tapNode(button);
     EXPECT_EQ(presses, 1);
 
-    PelkaUtilScreen::unLockScreen();  // without a lock: harmless
+    PelkaUtil::unLockScreen();  // without a lock: harmless
     EXPECT_EQ(director().touchDispatcher().delegateCount(), 1);
 }
