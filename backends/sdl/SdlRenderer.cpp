@@ -10,25 +10,28 @@
 
 namespace engine {
 namespace {
-
-constexpr size_t kMaxScaledCopies = 4;
+constexpr size_t kMaxScaledCopies = 64;
+constexpr long kScaledCopyExtraPixels = 256 * 256;
+}  // namespace
 
 // An uploaded texture and a few copies of it stretched to the sizes it is
-// drawn at (a stretched blend costs SDL's software renderer several times an
-// unstretched one, and a sprite keeps its size from frame to frame). The SDL
-// renderer frees all its textures when it goes, so a handle outliving its
-// canvas frees nothing.
+// drawn at: SDL's software renderer takes several times longer for a
+// stretched blend than for an unstretched one, and a sprite keeps its size
+// from frame to frame. The SDL renderer frees all its textures when it goes,
+// so a handle outliving its canvas frees nothing.
 class SdlTextureHandle : public Texture::Handle {
 public:
-    SdlTextureHandle(std::weak_ptr<SdlCanvas> canvas, SDL_Texture* texture)
-        : canvas_(std::move(canvas)), texture_(texture) {}
+    SdlTextureHandle(std::weak_ptr<SdlCanvas> canvas, SDL_Texture* whole, bool opaque, long pixels)
+        : canvas_(std::move(canvas)), whole_(whole), opaque_(opaque), budget_(4 * pixels + kScaledCopyExtraPixels) {}
     ~SdlTextureHandle() override {
         if (!canvas_.lock()) return;
-        SDL_DestroyTexture(texture_);
+        SDL_DestroyTexture(whole_);
         for (auto& copy : copies_) SDL_DestroyTexture(copy.texture);
     }
     bool belongsTo(const SdlCanvas* canvas) const { return canvas_.lock().get() == canvas; }
-    SDL_Texture* texture() const { return texture_; }
+    SDL_Texture* whole() const { return whole_; }
+    // Every pixel fully opaque: drawn unfaded, it is copied, not blended.
+    bool isOpaque() const { return opaque_; }
 
     struct ScaledCopy {
         SDL_Rect source;
@@ -36,30 +39,38 @@ public:
         SDL_Texture* texture;
         std::uint64_t lastUse;
     };
-    ScaledCopy* findCopy(const SDL_Rect& source, int width, int height, std::uint64_t frame) {
+    SDL_Texture* findCopy(const SDL_Rect& source, int width, int height, std::uint64_t frame) {
         for (auto& copy : copies_) {
             if (copy.width == width && copy.height == height && SDL_RectEquals(&copy.source, &source)) {
                 copy.lastUse = frame;
-                return &copy;
+                return copy.texture;
             }
         }
         return nullptr;
     }
+    // Keeps the copies within a count and a pixel budget, dropping the least recently used.
     void addCopy(ScaledCopy copy) {
-        if (copies_.size() >= kMaxScaledCopies) {
+        copies_.push_back(copy);
+        copyPixels_ += long(copy.width) * copy.height;
+        while (copies_.size() > 1 && (copies_.size() > kMaxScaledCopies || copyPixels_ > budget_)) {
             auto oldest = std::min_element(copies_.begin(), copies_.end(),
                                            [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+            copyPixels_ -= long(oldest->width) * oldest->height;
             SDL_DestroyTexture(oldest->texture);
             copies_.erase(oldest);
         }
-        copies_.push_back(copy);
     }
 
 private:
     std::weak_ptr<SdlCanvas> canvas_;
-    SDL_Texture* texture_;
+    SDL_Texture* whole_;
+    bool opaque_;
+    long budget_;
+    long copyPixels_ = 0;
     std::vector<ScaledCopy> copies_;
 };
+
+namespace {
 
 std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
@@ -75,6 +86,7 @@ void SdlRenderer::beginFrame(Size windowPoints) {
     scaleY_ = windowPoints.height > 0 ? float(canvas_->height()) / windowPoints.height : 1;
     clips_.clear();
     drawCalls_ = 0;
+    ++frame_;
     SDL_RenderSetClipRect(r, nullptr);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
@@ -93,27 +105,58 @@ SdlRenderer::PixelRect SdlRenderer::toPixelRect(const Rect& r) const {
     return {x0, y0, x1 - x0, y1 - y0};
 }
 
-SDL_Texture* SdlRenderer::textureFor(const Texture& texture) {
+SDL_Texture* SdlRenderer::upload(const std::uint8_t* rgba, int width, int height, int pitch, const std::string& name) {
+    SDL_Texture* t =
+        SDL_CreateTexture(canvas_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+    if (!t) {
+        log("texture %s not uploaded: %s", name.c_str(), SDL_GetError());
+        return nullptr;
+    }
+    std::vector<std::uint8_t> argb(size_t(width) * size_t(height) * 4);
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(),
+                      width * 4);
+    SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+    ++uploads_;
+    return t;
+}
+
+SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     if (auto* handle = dynamic_cast<SdlTextureHandle*>(texture.rendererHandle());
         handle && handle->belongsTo(canvas_.get()))
-        return handle->texture();
+        return handle;
     if (!texture.hasPixels()) return nullptr;
     const Image& image = texture.image();
-    SDL_Texture* t = SDL_CreateTexture(canvas_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
-                                       image.width, image.height);
-    if (!t) {
-        log("texture %s not uploaded: %s", texture.name().c_str(), SDL_GetError());
+    SDL_Texture* whole = upload(image.pixels.data(), image.width, image.height, image.width * 4, texture.name());
+    if (!whole) {
         texture.setRendererHandle(nullptr);
         return nullptr;
     }
-    std::vector<std::uint8_t> argb(image.pixels.size());
-    SDL_ConvertPixels(image.width, image.height, SDL_PIXELFORMAT_RGBA32, image.pixels.data(), image.width * 4,
-                      SDL_PIXELFORMAT_ARGB8888, argb.data(), image.width * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), image.width * 4);
-    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-    texture.setRendererHandle(std::make_unique<SdlTextureHandle>(canvas_, t));
-    ++uploads_;
+    bool opaque = true;
+    for (size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
+    auto handle = std::make_unique<SdlTextureHandle>(canvas_, whole, opaque, long(image.width) * image.height);
+    SdlTextureHandle* raw = handle.get();
+    texture.setRendererHandle(std::move(handle));
+    return raw;
+}
+
+SDL_Texture* SdlRenderer::scaledCopy(const Texture& texture, SdlTextureHandle& handle, const SDL_Rect& source,
+                                     int width, int height) {
+    if (SDL_Texture* t = handle.findCopy(source, width, height, frame_)) return t;
+    if (long(width) * height > 2L * canvas_->width() * canvas_->height()) return nullptr;  // stretched each time
+    const Image& image = texture.image();
+    SDL_Rect inside{0, 0, image.width, image.height}, clipped;
+    if (!SDL_IntersectRect(&source, &inside, &clipped) || !SDL_RectEquals(&clipped, &source)) return nullptr;
+    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
+                                                           image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_Texture* t = nullptr;
+    if (from && to && SDL_SoftStretchLinear(from, &source, to, nullptr) == 0)
+        t = upload(static_cast<const std::uint8_t*>(to->pixels), width, height, to->pitch, texture.name());
+    if (from) SDL_FreeSurface(from);
+    if (to) SDL_FreeSurface(to);
+    if (t) handle.addCopy({source, width, height, t, frame_});
     return t;
 }
 
@@ -121,8 +164,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
     if (!clips_.empty() && (clips_.back().w <= 0 || clips_.back().h <= 0)) return;
     std::uint8_t r = toByte(modulate.r), g = toByte(modulate.g), b = toByte(modulate.b), a = toByte(modulate.a);
     if (a == 0 || source.size.width <= 0 || source.size.height <= 0) return;
-    SDL_Texture* t = textureFor(texture);
-    if (!t) return;
+    SdlTextureHandle* handle = handleFor(texture);
+    if (!handle) return;
     SDL_Renderer* renderer = canvas_->renderer();
     ++drawCalls_;
 
@@ -136,8 +179,19 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
         SDL_Rect dst{d.x, d.y, d.w, d.h};
         SDL_Rect src{int(std::lround(source.minX())), int(std::lround(source.minY())),
                      int(std::lround(source.size.width)), int(std::lround(source.size.height))};
+        // Drawn at its own size (a half-pixel position): keep the size, not both rounded edges.
+        if (std::fabs((right - left) * scaleX_ - float(src.w)) < 0.5f) dst.w = src.w;
+        if (std::fabs((top - bottom) * scaleY_ - float(src.h)) < 0.5f) dst.h = src.h;
+        SDL_Texture* t = handle->whole();
+        if (src.w != dst.w || src.h != dst.h) {
+            if (SDL_Texture* scaled = scaledCopy(texture, *handle, src, dst.w, dst.h)) {
+                t = scaled;
+                src = {0, 0, dst.w, dst.h};
+            }
+        }
         SDL_SetTextureColorMod(t, r, g, b);
         SDL_SetTextureAlphaMod(t, a);
+        SDL_SetTextureBlendMode(t, handle->isOpaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         int flip = SDL_FLIP_NONE;
         if (quad[1].x < quad[0].x) flip |= SDL_FLIP_HORIZONTAL;
         if (quad[3].y < quad[0].y) flip |= SDL_FLIP_VERTICAL;
@@ -148,8 +202,10 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
         return;
     }
     // Rotated or skewed: two textured triangles; the vertex colour modulates.
+    SDL_Texture* t = handle->whole();
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     float tw = float(texture.pixelWidth()), th = float(texture.pixelHeight());
     float u0 = source.minX() / tw, u1 = source.maxX() / tw, v0 = source.minY() / th, v1 = source.maxY() / th;
     const float u[4] = {u0, u1, u1, u0}, v[4] = {v1, v1, v0, v0};
@@ -183,7 +239,9 @@ void SdlRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {
         if (d.w <= 0 || d.h <= 0) return;
         SDL_Rect rect{d.x, d.y, d.w, d.h};
         SDL_SetRenderDrawColor(renderer, r, g, b, a);
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);  // a plain fill
         SDL_RenderFillRect(renderer, &rect);
+        if (a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
         return;
     }
     std::vector<SDL_Vertex> vertices(static_cast<size_t>(count));

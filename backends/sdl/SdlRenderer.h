@@ -1,18 +1,24 @@
 #pragma once
 // The engine's renderer on an SdlCanvas. Textures are uploaded to the SDL
 // renderer the first time they are drawn and keep their handle; a picture
-// drawn upright goes through a (scaled) copy, a rotated or skewed one
-// through textured triangles. Points map to canvas pixels (y flipped); the
+// drawn upright is copied (stretched once per size it is drawn at, then the
+// stretched copy is kept), a rotated or skewed one goes through textured
+// triangles. Points map to canvas pixels (y flipped); the
 // frame starts black.
+#include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "backends/sdl/SdlCanvas.h"
 #include "engine/render/Renderer.h"
 
+struct SDL_Rect;
 struct SDL_Texture;
 
 namespace engine {
+
+class SdlTextureHandle;
 
 class SdlRenderer : public Renderer {
 public:
@@ -35,7 +41,11 @@ private:
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;
     };
-    SDL_Texture* textureFor(const Texture& texture);
+    SdlTextureHandle* handleFor(const Texture& texture);
+    SDL_Texture* upload(const std::uint8_t* rgba, int width, int height, int pitch, const std::string& name);
+    // The picture region stretched to width x height once, reused while drawn at that size.
+    SDL_Texture* scaledCopy(const Texture& texture, SdlTextureHandle& handle, const SDL_Rect& source, int width,
+                            int height);
     Vec2 toPixels(Vec2 points) const;
     PixelRect toPixelRect(const Rect& points) const;
     void applyClip();
@@ -45,6 +55,7 @@ private:
     std::vector<PixelRect> clips_;
     int uploads_ = 0;
     int drawCalls_ = 0;
+    std::uint64_t frame_ = 0;
 };
 
 }  // namespace engine

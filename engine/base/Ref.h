@@ -46,6 +46,8 @@ public:
         return *this;
     }
     RefPtr& operator=(T* p) { reset(p); return *this; }
+    template <class U>
+    RefPtr& operator=(const RefPtr<U>& o) { reset(o.get()); return *this; }
 
     void reset(T* p = nullptr) {
         if (p) p->retain();
