@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "backends/sdl/SdlHost.h"
 #include "engine/nodes/LabelTTF.h"
@@ -50,7 +49,7 @@ void runFrames(benchmark::State& state, bool turned) {
     Director::instance().setContentScaleFactor(1);
     auto scene = Scene::create();
     Director::instance().runWithScene(scene);
-    buildScene(scene, getenv("NS") ? atoi(getenv("NS")) : 300, getenv("NL") ? atoi(getenv("NL")) : 50, turned);
+    buildScene(scene, 300, 50, turned);
     Director::instance().step();  // warm-up: decode, lay out, upload
     for (auto _ : state) Director::instance().step();
     state.counters["fps"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);

@@ -21,14 +21,20 @@ RefPtr<Menu> Menu::create(std::initializer_list<MenuItem*> items) {
 RefPtr<Menu> Menu::createFitted(MenuItem* item) {
     RefPtr<Menu> menu = create();
     if (!item) return menu;
-    Size size = item->getContentSize();
-    menu->setContentSize(size);
     menu->ignoreAnchorPointForPosition(false);
     menu->setAnchorPoint({0.5f, 0.5f});
     item->setAnchorPoint({0.5f, 0.5f});
-    item->setPosition(size.width * 0.5f, size.height * 0.5f);
     menu->addChild(item);
+    menu->fitted_ = true;
+    menu->setContentSize(item->getContentSize());
     return menu;
+}
+
+void Menu::setContentSize(Size size) {
+    Layer::setContentSize(size);
+    if (!fitted_) return;
+    for (auto& child : getChildren())
+        if (dynamic_cast<MenuItem*>(child.get())) child->setPosition(size.width * 0.5f, size.height * 0.5f);
 }
 
 void Menu::setTouchPriority(int priority) {

@@ -26,7 +26,8 @@ public:
     static RefPtr<Menu> create();
     static RefPtr<Menu> create(std::initializer_list<MenuItem*> items);
     // One item; the menu takes the item's size, its anchor (0.5, 0.5) counts
-    // for the position, and the item sits in its middle.
+    // for the position, and the item sits in its middle (also after a later
+    // setContentSize).
     static RefPtr<Menu> createFitted(MenuItem* item);
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -43,6 +44,7 @@ public:
     void setOpacity(std::uint8_t opacity) override;
     void setColor(Color3B color) override;
 
+    void setContentSize(Size size) override;
     void onEnter() override;
     void onExit() override;
 
@@ -62,6 +64,7 @@ private:
 
     int priority_ = TouchDispatcher::kDefaultButtonPriority;
     bool enabled_ = true;
+    bool fitted_ = false;
     bool tracking_ = false;
     int touchId_ = 0;
     RefPtr<MenuItem> selectedItem_;

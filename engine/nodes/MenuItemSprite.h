@@ -7,7 +7,8 @@
 // Tint and opacity reach the images: the item's colour multiplies each
 // image's own colour as it was when the image was set (so a pressed image
 // tinted (166, 166, 166) keeps its tint under an item tint), and the item's
-// opacity becomes theirs.
+// opacity becomes theirs. After giving an image another picture, set it
+// again (setNormalImage with the same node) so the item takes its new size.
 #include "engine/nodes/MenuItem.h"
 
 namespace engine {

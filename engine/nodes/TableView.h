@@ -5,7 +5,9 @@
 // dequeueCell(). reloadData() asks the data source again and keeps the
 // scroll position (from the left, or from the top), within the new limits;
 // the first load shows the start. A tap reports the cell under the finger to
-// the delegate.
+// the delegate. Direction Both is taken as Vertical. The data source and
+// the delegate must outlive the table's time on the stage (the table calls
+// them from reloadData, scrolling and touches only).
 #include <map>
 #include <vector>
 

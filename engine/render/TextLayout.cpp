@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/render/Utf8.h"
 
 namespace engine {
@@ -111,9 +112,16 @@ void TextLayout::addParagraph(FontRasterizer& rasterizer, std::string_view parag
 
 Image TextLayout::rasterize(FontRasterizer& rasterizer, Size box, TextAlignment horizontal,
                             VerticalTextAlignment vertical, Color3B color) const {
-    int w = int(std::ceil(box.width > 0 ? box.width : width_));
-    int h = int(std::ceil(box.height > 0 ? box.height : height_));
-    if (w <= 0 || h <= 0) return {};
+    float fw = std::ceil(box.width > 0 ? box.width : width_);
+    float fh = std::ceil(box.height > 0 ? box.height : height_);
+    if (!(fw >= 1 && fh >= 1)) return {};
+    if (fw > kMaxPictureSide || fh > kMaxPictureSide) {
+        log("text picture of %.0f x %.0f pixels cut to %d: %.40s", double(fw), double(fh), kMaxPictureSide,
+            lines_.empty() ? "" : lines_[0].text.c_str());
+        fw = std::min(fw, float(kMaxPictureSide));
+        fh = std::min(fh, float(kMaxPictureSide));
+    }
+    int w = int(fw), h = int(fh);
 
     std::vector<Image> rendered(lines_.size());
     bool anyPixels = false;

@@ -16,6 +16,9 @@ namespace engine {
 
 class TextLayout {
 public:
+    // Pictures are cut to this many pixels a side (a broken size must not take all memory).
+    static constexpr int kMaxPictureSide = 8192;
+
     struct Line {
         std::string text;
         float width = 0;

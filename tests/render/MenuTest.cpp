@@ -181,6 +181,8 @@ TEST_F(MenuTest, FittedMenuPlacesLikeASpriteOfThePicture) {
     EXPECT_EQ(item->convertToWorldSpace({0, 0}), Vec2(42, 52));
     tap({43, 53});
     EXPECT_EQ(fired, 1);
+    menu->setContentSize({32, 32});  // the item stays in the middle
+    EXPECT_EQ(item->convertToWorldSpace({0, 0}), Vec2(42, 52));
 }
 
 TEST_F(MenuTest, OpacityAndTintReachTheImagesAndThePressedTintStays) {

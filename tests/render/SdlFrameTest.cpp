@@ -130,6 +130,27 @@ TEST_F(SdlFrameTest, RotatedPictureIsTintedOnce) {
     expectNear(at(2, 2), {0, 0, 0, 255}, 0, "outside");
 }
 
+TEST_F(SdlFrameTest, StretchedPicturesCoverTheirScaledRectangles) {
+    open(true);
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create({0, 0, 0}, 255));
+    for (auto [x, scale] : {std::pair{10.0f, 2.5f}, std::pair{60.0f, 1.25f}}) {
+        auto square = Sprite::create("square.png");  // 16 x 16 grey
+        square->setAnchorPoint({0, 0});
+        square->setPosition(x, 10);
+        square->setScale(scale);
+        scene->addChild(square);
+    }
+    frames(2);
+    expectNear(at(10, 10), {128, 128, 128, 255}, 0, "big square, top left");
+    expectNear(at(49, 49), {128, 128, 128, 255}, 0, "big square, bottom right");
+    expectNear(at(9, 30), {0, 0, 0, 255}, 0, "left of the big square");
+    expectNear(at(50, 30), {0, 0, 0, 255}, 0, "right of the big square");
+    expectNear(at(10, 9), {0, 0, 0, 255}, 0, "above the big square");
+    expectNear(at(79, 49), {128, 128, 128, 255}, 0, "small square, bottom right");
+    expectNear(at(70, 29), {0, 0, 0, 255}, 0, "above the small square");
+}
+
 TEST_F(SdlFrameTest, ScreenshotHasTheFramePixels) {
     open(true);
     buildScene();
@@ -180,10 +201,13 @@ TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     scene->addChild(LabelTTF::create("ダイヤ", "Helvetica-Bold", 16), 4);
     scene->addChild(LabelBMFont::create("123", "digits.fnt"), 4);
     for (int i = 0; i < 3; ++i) scene->addChild(Sprite::create("portrait.png"), 4);
+    auto stretched = Sprite::create("portrait.png");
+    stretched->setScale(1.5f);
+    scene->addChild(stretched, 4);
     frames(1);
     int decodes = decoder->decodeCount(), uploads = renderer->uploadCount(), renders = fonts->renderCount();
     EXPECT_EQ(decodes, 2);  // portrait.png and the font page
-    EXPECT_EQ(uploads, 3);  // those two and the label
+    EXPECT_EQ(uploads, 4);  // those two, the label, and the stretched copy
     frames(5);
     EXPECT_EQ(decoder->decodeCount(), decodes);
     EXPECT_EQ(renderer->uploadCount(), uploads);

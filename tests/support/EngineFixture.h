@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/base/Clock.h"
+#include "engine/render/Graphics.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
@@ -14,12 +15,14 @@ class EngineFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::reset();
+        engine::Graphics::reset();
         engine::Platform::reset();
         engine::Clock::instance().reset();
         engine::Clock::instance().setFixed(1700000000);
     }
     void TearDown() override {
         engine::Director::reset();
+        engine::Graphics::reset();
         engine::Platform::reset();
         engine::Clock::instance().reset();
     }
