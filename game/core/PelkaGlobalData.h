@@ -110,6 +110,10 @@ public:
     static bool isAllRecipeHintComp();
     static void setReviewBonusFlag(int value);
 
+    // Posts a card through the host: its text (column 5 of its row), its
+    // picture and the band's site. Defined with the host bridge.
+    static void execSpecialTweet(int id, int rareLv);
+
     ~PelkaGlobalData();
 
 private:
