@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "backends/sdl/SdlFontTable.h"
+#include "backends/sdl/SdlSurfaceImage.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -86,18 +87,7 @@ Image SdlFontRasterizer::render(const std::string& fontName, float fontSize, std
         log("text not drawn (%s): %s", TTF_GetError(), text.c_str());
         return {};
     }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(glyphs);
-    if (!rgba) return {};
-    Image image = Image::blank(rgba->w, rgba->h);
-    SDL_LockSurface(rgba);
-    for (int y = 0; y < rgba->h; ++y)
-        std::memcpy(&image.pixels[size_t(y) * size_t(rgba->w) * 4],
-                    static_cast<const std::uint8_t*>(rgba->pixels) + size_t(y) * size_t(rgba->pitch),
-                    size_t(rgba->w) * 4);
-    SDL_UnlockSurface(rgba);
-    SDL_FreeSurface(rgba);
-    return image;
+    return takeSurfaceAsImage(glyphs);
 }
 
 std::string SdlFontRasterizer::fontFileFor(const std::string& fontName) {
