@@ -4,7 +4,6 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <cstring>
 #include <filesystem>
 
 #include "backends/sdl/SdlFontTable.h"
