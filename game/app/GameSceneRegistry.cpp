@@ -1,7 +1,10 @@
 #include "app/GameSceneRegistry.h"
 
+#include "creation/RecipeScene.h"
+#include "field/GameScene.h"
 #include "ui/SceneFactory.h"
 
 void GameSceneRegistry::registerAll() {
-    // No game scene is built yet.
+    SceneFactory::registerScene(0, [](BaseScene* root) -> engine::RefPtr<BaseScene> { return GameScene::createWithRoot(root); });
+    SceneFactory::registerScene(1, [](BaseScene* root) -> engine::RefPtr<BaseScene> { return RecipeScene::createWithRoot(root); });
 }

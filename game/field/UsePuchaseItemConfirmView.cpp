@@ -1,0 +1,152 @@
+#include "field/UsePuchaseItemConfirmView.h"
+
+#include <cmath>
+#include <string>
+
+#include "core/ExternalShareManager.h"
+#include "core/PelkaGlobalData.h"
+#include "core/PelkaSoundManager.h"
+#include "core/PelkaUtil.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/scene/Director.h"
+#include "ui/ViewHelper.h"
+
+using engine::RefPtr;
+using engine::Value;
+
+namespace {
+
+struct ConfirmText {
+    int message;   // system message number, 0 for none
+    int argument;  // its %d, or -1 for none
+    float fontSize;
+    int cost;
+};
+
+ConfirmText confirmTextOf(int confirmType) {
+    switch (confirmType) {
+        case 1: return {23, -1, 16, 1};
+        case 2: return {24, 30, 16, 30};
+        case 3: return {25, 80, 15, 80};
+        default: return {0, -1, 16, 0};
+    }
+}
+
+}  // namespace
+
+int UsePuchaseItemConfirmView::costOf(int confirmType) { return confirmTextOf(confirmType).cost; }
+
+RefPtr<UsePuchaseItemConfirmView> UsePuchaseItemConfirmView::createWithParamParent(const Value& record,
+                                                                                   PelkaCallBack* callBack) {
+    RefPtr<UsePuchaseItemConfirmView> view(new UsePuchaseItemConfirmView());
+    return view->initWithParamParent(record, callBack) ? view : nullptr;
+}
+
+bool UsePuchaseItemConfirmView::initWithParamParent(const Value& record, PelkaCallBack* callBack) {
+    if (!AlphaLayer::init()) return false;
+    callBack_ = callBack;
+    confirmType_ = record.get("confirmType").asInt(0);
+    ConfirmText text = confirmTextOf(confirmType_);
+    cost_ = text.cost;
+    const int dia = PelkaGlobalData::getCurrentPurchaseItemValue();
+    const float y = std::trunc(PelkaUtil::convert480HeightToScreenHeight(280));
+
+    if (RefPtr<engine::Sprite> paper = ViewHelper::createCommonBgPaper()) addChild(paper);
+    RefPtr<engine::Sprite> window = engine::Sprite::create("Images/util/cocos_dialog.png");
+    ViewHelper::setScale(window, 320, 110);
+    ViewHelper::setCenterAsHalfAnchor(window, 160, y);
+    addChild(window);
+
+    std::string message;
+    if (text.message != 0) {
+        Value args = text.argument >= 0 ? Value::array({Value(text.argument)}) : Value();
+        message = ExternalShareManager::sharedManager()->getSystemMessageText(text.message, args).asString();
+    }
+    RefPtr<engine::LabelTTF> label = ViewHelper::createTextLabel(message, 1, engine::Color3B::white(), text.fontSize);
+    ViewHelper::setCenterAsHalfAnchor(label, 160, y + 20);
+    addChild(label, 1, kMessageTag);
+
+    RefPtr<engine::Sprite> diaIcon = engine::Sprite::create("Images/common/common_purchase_icon.png");
+    ViewHelper::setScale(diaIcon, 30, 30);
+    ViewHelper::setOrigin(diaIcon, 115, y - 7);
+    addChild(diaIcon);
+    RefPtr<engine::LabelBMFont> costLabel = ViewHelper::createBMLabel(
+        std::to_string(cost_) + "個消費", "app_fonts/score_font.fnt", engine::Color3B::white(), 1.2f);
+    ViewHelper::setOrigin(costLabel, 145, y - 14);
+    addChild(costLabel);
+
+    RefPtr<engine::Menu> cancel = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_no.png",
+                                                                        [this](engine::Node*) { onCancel(); });
+    ViewHelper::setScale(cancel, 100, 50);
+    ViewHelper::setCenter(cancel, 140, y - 70);
+    addChild(cancel, 2, kCancelButtonTag);
+    RefPtr<engine::Menu> ok = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_ok.png",
+                                                                    [this](engine::Node*) { onUsePurchaseItem(); });
+    ViewHelper::setScale(ok, 100, 50);
+    ViewHelper::setCenter(ok, 310, y - 70);
+    addChild(ok, 2, kOkButtonTag);
+    if (dia < cost_) {
+        ok->setEnabled(false);
+        ok->setColor({100, 100, 100});
+        RefPtr<engine::Sprite> notEnough = engine::Sprite::create("Images/evolve/evolve_gacha_button_not_enough.png");
+        ViewHelper::setScale(notEnough, 100, 50);
+        ViewHelper::setOrigin(notEnough, 200, y - 63);
+        addChild(notEnough, 3, kNotEnoughTag);
+    }
+
+    setOpacity(0);
+    ViewHelper::viewFade(this, 0.2f, true);
+    PelkaSoundManager::playGlobalSoundDirectly("Sounds/se_button.mp3");
+    return true;
+}
+
+engine::Menu* UsePuchaseItemConfirmView::getOkButton() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kOkButtonTag));
+}
+
+engine::Menu* UsePuchaseItemConfirmView::getCancelButton() const {
+    return dynamic_cast<engine::Menu*>(getChildByTag(kCancelButtonTag));
+}
+
+void UsePuchaseItemConfirmView::onEnter() {
+    // Registered before the buttons enter, so that they are asked first.
+    if (!registered_ && !done_) {
+        engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
+        registered_ = true;
+    }
+    AlphaLayer::onEnter();
+}
+
+void UsePuchaseItemConfirmView::onExit() {
+    stopTouches();
+    AlphaLayer::onExit();
+}
+
+void UsePuchaseItemConfirmView::stopTouches() {
+    if (!registered_) return;
+    engine::Director::instance().touchDispatcher().removeDelegate(this);
+    registered_ = false;
+}
+
+void UsePuchaseItemConfirmView::finish(const char* event) {
+    RefPtr<UsePuchaseItemConfirmView> hold(this);
+    done_ = true;
+    stopTouches();
+    if (callBack_) callBack_->eventFromView(event, Value(confirmType_));
+    removeFromParent();
+}
+
+void UsePuchaseItemConfirmView::onCancel() {
+    if (done_) return;
+    PelkaSoundManager::playCancelButtonSound();
+    finish("onCancelUsePuchaseItemConfirmView");
+}
+
+void UsePuchaseItemConfirmView::onUsePurchaseItem() {
+    if (done_) return;
+    PelkaSoundManager::playGlobalSoundDirectly("Sounds/se_cheer.mp3");
+    finish("onExecUsePuchaseItemConfirmView");
+}

@@ -1,0 +1,140 @@
+// The share boost on the field, the share button's wait and post, and the
+// review bonus.
+#include <gtest/gtest.h>
+
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/MenuItemSprite.h"
+#include "engine/nodes/Sprite.h"
+#include "field/SNSShareButtonView.h"
+#include "FieldFixture.h"
+
+using engine::Value;
+using fieldtest::kNow;
+
+namespace {
+
+class Owner : public PelkaCallBack {
+public:
+    void eventFromView(const std::string& name, const Value& object) override {
+        events.push_back(name + " " + std::to_string(object.asInt()));
+    }
+    std::vector<std::string> events;
+};
+
+class ShareBoostTest : public fieldtest::FieldFixture {
+protected:
+    engine::RefPtr<SNSShareButtonView> makeButton(Owner* owner) {
+        Value record = Value::dictionary();
+        record.set("charaId", 1);
+        record.set("rareLv", 1);
+        record.set("buttonType", 0);
+        auto button = SNSShareButtonView::createWithParamParent(record, owner);
+        runScene()->addChild(button);
+        return button;
+    }
+    static std::string countdown(SNSShareButtonView* b) {
+        auto* label = dynamic_cast<engine::LabelBMFont*>(b->getChildByTag(SNSShareButtonView::kCountdownLabelTag));
+        return label->isVisible() ? label->getString() : "(hidden)";
+    }
+};
+
+TEST_F(ShareBoostTest, ACompletedPostShowsTheIconForSixtySeconds) {
+    launch();
+    engine::Node* icon = field_->getObject("shareBoostIcon");
+    EXPECT_FALSE(icon->isVisible());
+    setInt(SettingsKeys::kIsBoostDone, 1);  // the host after a post
+    frames(1);
+    EXPECT_TRUE(icon->isVisible());
+    EXPECT_EQ(getInt(SettingsKeys::kIsBoostDone), 0);
+    EXPECT_EQ(getText(SettingsKeys::kBoostTime), TextNumber::fromUnsigned(kNow));
+    EXPECT_EQ(PelkaGlobalData::sharedManager()->shareBoostStartTime, kNow);
+
+    // The icon bobs and rests again every 120 frames.
+    frames(58);
+    EXPECT_LT(field_->getShareBoostIconPos().y, GameScene::kShareBoostIconRestY - 2.8f);
+    frames(60);
+    EXPECT_FLOAT_EQ(field_->getShareBoostIconPos().y, GameScene::kShareBoostIconRestY);
+
+    advance(60);
+    frames(1);
+    EXPECT_TRUE(icon->isVisible());
+    advance(1);
+    frames(1);
+    EXPECT_FALSE(icon->isVisible());
+    EXPECT_EQ(field_->getShareBoostIconShown(), 0);
+}
+
+TEST_F(ShareBoostTest, TheFieldBuiltDuringABoostShowsTheIcon) {
+    setText(SettingsKeys::kBoostTime, TextNumber::fromUnsigned(kNow - 30));
+    launch();
+    EXPECT_TRUE(field_->getObject("shareBoostIcon")->isVisible());
+}
+
+TEST_F(ShareBoostTest, TheShareButtonWaitsAnHourAfterTheBoostStarted) {
+    setText(SettingsKeys::kBoostTime, TextNumber::fromUnsigned(kNow - 3599));
+    Owner owner;
+    auto button = makeButton(&owner);
+    EXPECT_EQ(button->getWaitStart(), kNow - 3599);
+    frames(1);
+    EXPECT_EQ(countdown(button), "00 : 01");
+    button->onButton();
+    EXPECT_FALSE(host_->called("execOpenSpecialTweet"));  // waiting: no post
+    advance(1);
+    frames(1);
+    EXPECT_EQ(button->getWaitStart(), 0u);
+    EXPECT_EQ(countdown(button), "(hidden)");
+}
+
+TEST_F(ShareBoostTest, TheButtonAsksForTheShareTutorialFirstThenPosts) {
+    setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 24), 0);
+    PelkaGlobalData::sharedManager();
+    Owner owner;
+    auto button = makeButton(&owner);
+    button->onButton();
+    EXPECT_EQ(owner.events, std::vector<std::string>{"onTutorialEvent 24"});
+    EXPECT_FALSE(host_->called("execOpenSpecialTweet"));
+
+    PelkaGlobalData::setTutorialState(24);
+    button->onButton();
+    ASSERT_TRUE(host_->called("execOpenSpecialTweet"));
+    EXPECT_NE(host_->calls.back().find("Images/characters/n/character_n_01.png"), std::string::npos);
+
+    // The host completes the post: this poll starts the boost and the wait.
+    setInt(SettingsKeys::kIsBoostDone, 1);
+    frames(1);
+    EXPECT_TRUE(button->isBoostDetected());
+    EXPECT_EQ(button->getWaitStart(), kNow);
+    frames(1);
+    EXPECT_EQ(countdown(button), "60 : 00");
+}
+
+TEST_F(ShareBoostTest, TheReviewBonusIsCreditedOnce) {
+    launch();
+    field_->eventFromView("onTutorialDialogDoneWithYes", Value(25));
+    EXPECT_EQ(getInt(SettingsKeys::kReviewFlag), 1);
+    EXPECT_TRUE(host_->called("execOpenURL"));
+    int money = PelkaGlobalData::getCurrentMoney();
+    int total = getInt(SettingsKeys::kTotalMoney);
+
+    for (int i = 0; i < 2; ++i) {
+        field_->onBackFromInActive();
+        frames(1);
+    }
+    EXPECT_EQ(getInt(SettingsKeys::kReviewFlag), 2);
+    EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + 10000);
+    EXPECT_EQ(getInt(SettingsKeys::kTotalMoney), total);
+    EXPECT_EQ(dialogRows(), std::vector<int>{26});
+}
+
+TEST_F(ShareBoostTest, TheReviewPromptNeedsLevelFiveAndNoAnswerYet) {
+    setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 25), 0);
+    launch();
+    field_->drawReviewDialog();
+    EXPECT_TRUE(dialogRows().empty());
+    setInt(SettingsKeys::kCurrentPlayerLv, 5);
+    field_->drawReviewDialog();
+    EXPECT_EQ(dialogRows(), std::vector<int>{25});
+}
+
+}  // namespace
