@@ -565,6 +565,22 @@ def product_dummy():
     return p
 
 
+def product_all_scores():
+    """The picture of the shop's all-scores offer (product id 100)."""
+    n = 280
+    col = (246, 206, 120)
+    p = Pic(n, n)
+    p.rrect(0, 0, n, n, 24, fill=darker(col, 0.3))
+    p.rrect(6, 6, n - 6, n - 6, 20, fill=lighter(col, 0.25), outline=WHITE, width=5)
+    for i, dx in enumerate((-56, 0, 56)):
+        cx, cy = n / 2 + dx, n * 0.42 - (12 if i == 1 else 0)
+        p.circle(cx, cy, 58, fill=(60, 54, 80), outline=WHITE, width=3)
+        p.circle(cx, cy, 20, fill=(KIND_COLORS[1], KIND_COLORS[2], KIND_COLORS[3])[i], outline=WHITE, width=2)
+    p.rrect(14, n - 74, n - 14, n - 14, 14, fill=(255, 255, 255, 225))
+    p.text(n / 2, n - 44, "全曲セット", 28, fill=INK, max_width=n - 44)
+    return p
+
+
 # ---------------------------------------------------------------- backgrounds
 
 def stage_background():
@@ -886,6 +902,7 @@ def make_all(root):
     for song in cd.SONGS:
         out.save(img + "products/product%d.png" % song[0], product_picture(song), colors=64)
     out.save(img + "products/product_dummy.png", product_dummy(), colors=32)
+    out.save(img + "products/product100.png", product_all_scores(), colors=64)
 
     # --- creation
     p = Pic(640, 240)

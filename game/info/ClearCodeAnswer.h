@@ -1,0 +1,32 @@
+#pragma once
+// Reads the event server's answer to the clear code request. The code is the
+// first line of a status-200 body (the text before the first "\n", a line
+// end's "\r" dropped). Anything else is a failure with a reason for the log:
+// no answer, another status, an empty first line, a body or code longer than
+// the caps, control characters or bytes that are not UTF-8.
+#include <cstddef>
+#include <string>
+
+#include "engine/services/HttpClient.h"
+
+class ClearCodeAnswer {
+public:
+    // The body the request accepts; a longer one is refused.
+    static constexpr std::size_t kMaxBodyBytes = 4096;
+    static constexpr std::size_t kMaxCodeBytes = 64;
+
+    static ClearCodeAnswer read(const engine::HttpResponse& response);
+
+    bool hasCode() const { return !code_.empty(); }
+    // The code, empty on failure.
+    const std::string& code() const { return code_; }
+    // The first line as received, cut to kMaxCodeBytes (for the log).
+    const std::string& firstLine() const { return firstLine_; }
+    // Why there is no code; empty when there is one.
+    const std::string& failure() const { return failure_; }
+
+private:
+    std::string code_;
+    std::string firstLine_;
+    std::string failure_;
+};

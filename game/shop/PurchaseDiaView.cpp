@@ -1,0 +1,168 @@
+#include "shop/PurchaseDiaView.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "bridge/InAppPurchase.h"
+#include "core/ExternalShareManager.h"
+#include "core/PelkaGlobalData.h"
+#include "core/PelkaSoundManager.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "engine/nodes/Menu.h"
+#include "shop/PurchaseConnectionLoadingView.h"
+#include "shop/ShoppingPurchaseConfirmView.h"
+#include "ui/ViewHelper.h"
+
+using engine::RefPtr;
+using engine::Value;
+
+namespace {
+constexpr engine::Color3B kNoteColour{255, 160, 160};
+}  // namespace
+
+RefPtr<PurchaseDiaView> PurchaseDiaView::createWithParamParent(const Value& record, PelkaCallBack* listener) {
+    RefPtr<PurchaseDiaView> view(new PurchaseDiaView());
+    view->initWithParamParent(record, listener);
+    return view;
+}
+
+std::string PurchaseDiaView::storeProductIdForDia(int dia) {
+    // The store's ids in their table order; the first that gives the amount.
+    Value ids = PelkaGlobalData::getPurchaseItemIds(false);
+    for (const Value& id : *ids.asArray())
+        if (PelkaGlobalData::getDiaAmountOfStoreProduct(id.asString()) == dia) return id.asString();
+    return "";
+}
+
+bool PurchaseDiaView::initWithParamParent(const Value&, PelkaCallBack* listener) {
+    initModal();
+    listener_ = listener;
+    addWindow(330, 400, 160, 270);
+
+    ExternalShareManager* texts = ExternalShareManager::sharedManager();
+    if (auto* title = addBMLabel(texts->getSystemMessageText(7, Value()).asString(), engine::Color3B::white(), 1.6f, 0,
+                                 0)) {
+        title->setAlignment(engine::TextAlignment::Center);
+        ViewHelper::setCenterAsHalfAnchor(title, 160, 410);
+    }
+    if (auto* note = addBMLabel(texts->getSystemMessageText(8, Value()).asString(), kNoteColour, 0.9f, 0, 0)) {
+        note->setAlignment(engine::TextAlignment::Center);
+        ViewHelper::setCenterAsHalfAnchor(note, 160, 390);
+    }
+
+    Value offers = PelkaGlobalData::getPurchaseItemByCashInfo();
+    const Value& amounts = offers.get("itemList");
+    const Value& prices = offers.get("cashList");
+    offerCount_ = int(std::min(amounts.size(), prices.size()));
+    char text[32];
+    for (int r = 0; r < offerCount_; ++r) {
+        float d = -48.0f * r;
+        int offer = r + 1;
+        addPicture(kDiaIcon, 30, 30, 45, 380 + d);
+        std::snprintf(text, sizeof text, "%d個", amounts.at(size_t(r)).asInt());
+        addBMLabel(text, engine::Color3B::white(), 1.1f, 75, 375 + d);
+        addBMLabel("/", engine::Color3B::white(), 1.2f, 120, 375 + d);
+        addBMLabel(prices.at(size_t(r)).asString(), engine::Color3B::white(), 1.0f, 132, 374 + d);
+        if (auto* button = addButton(
+                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 400 + d, true, 79,
+                39, offer))
+            button->setTag(offer);
+        if (r + 1 < offerCount_) addPicture(kSeparatorImage, 250, 10, 40, 345 + d);
+    }
+
+    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseDiaView(); }, 235, 95, true, 100, 50))
+        close->setTag(kCloseButtonTag);
+    return true;
+}
+
+void PurchaseDiaView::onPurchase(engine::Node* button) {
+    if (closed_ || !button || purchaseInProgress_) return;
+    PelkaSoundManager::playCommandButtonSound();
+    Value record = Value::dictionary();
+    record.set("purchaseType", ShoppingPurchaseConfirmView::kPurchaseTypeDia);
+    record.set("objId", button->getTag());
+    addChild(ShoppingPurchaseConfirmView::createWithParamParent(record, this), 0, kConfirmTag);
+}
+
+void PurchaseDiaView::execActualPurchaseEvent(int offer) {
+    if (closed_ || purchaseInProgress_) return;
+    Value amounts = PelkaGlobalData::getPurchaseItemByCashInfo().get("itemList");
+    if (offer < 1 || offer > int(amounts.size())) {
+        engine::log("dia store: no offer %d", offer);
+        return;
+    }
+    int amount = amounts.at(size_t(offer - 1)).asInt();
+    std::string productId = storeProductIdForDia(amount);
+    if (productId.empty()) {
+        // A built-in offer the store does not sell: nothing can be bought.
+        engine::log("dia store: no store product gives %d dia; purchase not started", amount);
+        notify("onDialogMsg", Value(kFailedMessage));
+        return;
+    }
+    pendingDia_ = amount;
+    purchaseInProgress_ = true;
+    addChild(PurchaseConnectionLoadingView::create(), 0, kLoadingViewTag);
+    InAppPurchase::execInAppPurchase(productId);
+}
+
+bool PurchaseDiaView::finishPurchase(const char* outcome) {
+    if (!purchaseInProgress_) {
+        engine::log("dia store: %s without a purchase in progress; ignored", outcome);
+        return false;
+    }
+    purchaseInProgress_ = false;
+    closeLoadingView();
+    return true;
+}
+
+void PurchaseDiaView::closeLoadingView() {
+    if (auto* loading = dynamic_cast<PurchaseConnectionLoadingView*>(getChildByTag(kLoadingViewTag)))
+        loading->onClosePurchaseConnectionLoadingView();
+}
+
+void PurchaseDiaView::onActualPurchaseDone() {
+    RefPtr<PurchaseDiaView> hold(this);
+    if (!finishPurchase("PurchaseSuccess")) return;
+    PelkaGlobalData::addPurchaseItemValue(pendingDia_);
+    notify("onDialogMsg", Value(kBoughtMessage));
+    PelkaSoundManager::sharedManager()->playSound("Sounds/se_cheer.mp3");
+    notify("onPurchaseDiaByCash", Value(pendingDia_));
+}
+
+void PurchaseDiaView::onFailedPurchase() {
+    RefPtr<PurchaseDiaView> hold(this);
+    if (!finishPurchase("FailedPurchase")) return;
+    notify("onDialogMsg", Value(kFailedMessage));
+}
+
+void PurchaseDiaView::onCancelPurchase() {
+    RefPtr<PurchaseDiaView> hold(this);
+    finishPurchase("CancelPurchase");
+}
+
+void PurchaseDiaView::eventFromView(const std::string& name, const Value& object) {
+    if (name == "onPurchaseConfirmYes") {
+        execActualPurchaseEvent(object.at(0).asInt());
+    } else if (name == "PurchaseSuccess") {
+        scheduleOnce([this](float) { onActualPurchaseDone(); }, kOutcomeDelay, "onActualPurchaseDone");
+    } else if (name == "FailedPurchase" || name == "PurchaseTimeOut") {
+        scheduleOnce([this](float) { onFailedPurchase(); }, kOutcomeDelay, "onFailedPurchase");
+    } else if (name == "CancelPurchase") {
+        scheduleOnce([this](float) { onCancelPurchase(); }, kOutcomeDelay, "onCancelPurchase");
+    }
+}
+
+void PurchaseDiaView::onClosePurchaseDiaView() {
+    if (closed_) return;
+    closed_ = true;
+    RefPtr<PurchaseDiaView> hold(this);
+    PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
+    unregisterTouch();
+    notify("onClosePurchaseDiaView", Value());
+    removeFromParent();
+}
+
+void PurchaseDiaView::notify(const std::string& name, const Value& object) {
+    if (listener_) listener_->eventFromView(name, object);
+}

@@ -1,0 +1,114 @@
+#include "shop/ShoppingPurchaseView.h"
+
+#include <array>
+#include <cstdio>
+
+#include "core/ExternalShareManager.h"
+#include "core/PelkaGlobalData.h"
+#include "core/PelkaSoundManager.h"
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
+#include "ui/PelkaCallBack.h"
+#include "ui/ViewHelper.h"
+
+using engine::RefPtr;
+using engine::Value;
+
+namespace {
+constexpr std::array<int, ShoppingPurchaseView::kMaxLevel> kLevelUpPrices = {50,  100, 150, 200,  250,
+                                                                               300, 600, 900, 1200, 1500};
+constexpr engine::Color3B kShortColour{255, 200, 200};
+}  // namespace
+
+int ShoppingPurchaseView::getLevelUpPrice(int level) {
+    if (level < 0 || level >= kMaxLevel) return 0;
+    return kLevelUpPrices[size_t(level)];
+}
+
+RefPtr<ShoppingPurchaseView> ShoppingPurchaseView::createWithParamParent(const Value& record, PelkaCallBack* listener) {
+    RefPtr<ShoppingPurchaseView> view(new ShoppingPurchaseView());
+    view->initWithParamParent(record, listener);
+    return view;
+}
+
+bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBack* listener) {
+    initModal();
+    listener_ = listener;
+    materialType_ = record.get("objId").asInt();
+    if (materialType_ < 1 || materialType_ > PelkaGlobalData::kMaterialTypeCount)
+        engine::log("level-up dialog: material type %d is not 1..4", materialType_);
+    int level = PelkaGlobalData::checkArchive(materialType_);
+    // A damaged level (negative) is offered as level 0.
+    if (level < 0) level = 0;
+    atMax_ = level > kMaxLevel - 1;
+    price_ = getLevelUpPrice(level);
+    canPay_ = !atMax_ && PelkaGlobalData::getCurrentMoney() >= price_;
+
+    addWindow(320, 385, 160, 280);
+
+    RefPtr<engine::Sprite> picture = engine::Sprite::create(PelkaGlobalData::getMaterialTypeImageName(materialType_));
+    picture->setAnchorPoint({0.5f, 0.5f});
+    ViewHelper::setScale(picture, 120, 120);
+    ViewHelper::setCenter(picture, 140, atMax_ ? 320 : 400);
+    addChild(picture, 0, kPictureTag);
+
+    std::string name = PelkaGlobalData::getMaterialTypeName(materialType_, false);
+    ExternalShareManager* texts = ExternalShareManager::sharedManager();
+    Value question = atMax_ ? texts->getSystemMessageText(2, Value::array({Value(name)}))
+                            : texts->getSystemMessageText(1, Value::array({Value(name), Value(level)}));
+    if (RefPtr<engine::LabelTTF> label =
+            ViewHelper::createTextLabel(question.asString(), 1, engine::Color3B::white(), 17)) {
+        ViewHelper::setCenter(label, 160, atMax_ ? 210 : 290);
+        addChild(label, 0, kQuestionTag);
+    }
+
+    if (atMax_) {
+        if (auto* close = addButton(kCloseButtonImage, [this] { onCloseShoppingPurchaseView(); }, 230, 130, true))
+            close->setTag(kCloseButtonTag);
+        return true;
+    }
+
+    addPicture(kHeartImage, 70, 70, 90, 270);
+    char priceText[48];
+    std::snprintf(priceText, sizeof priceText, canPay_ ? "%d必要" : "%d必要(足りない)", price_);
+    if (RefPtr<engine::LabelTTF> label =
+            ViewHelper::createTextLabel(priceText, 1, canPay_ ? engine::Color3B::white() : kShortColour, 16)) {
+        ViewHelper::setOrigin(label, 145, 247);
+        addChild(label, 0, kPriceTag);
+    }
+    Value note = texts->getSystemMessageText(3, Value::array({Value(name), Value(name)}));
+    if (auto* label = addTextLabel(note.asString(), 2, kShortColour, 15, 162, 170)) label->setTag(kNoteTag);
+
+    if (canPay_) {
+        if (auto* no = addButton(kNoButtonImage, [this] { onCloseShoppingPurchaseView(); }, 145, 130, true))
+            no->setTag(kCloseButtonTag);
+        if (auto* ok = addButton(kOkButtonImage, [this] { onPurchaseSomething(); }, 310, 130, true))
+            ok->setTag(kOkButtonTag);
+    } else if (auto* close = addButton(kCloseButtonImage, [this] { onCloseShoppingPurchaseView(); }, 230, 130, true)) {
+        close->setTag(kCloseButtonTag);
+    }
+    return true;
+}
+
+void ShoppingPurchaseView::onPurchaseSomething() {
+    if (closed_ || !canPay_) return;
+    RefPtr<ShoppingPurchaseView> hold(this);
+    if (listener_) listener_->eventFromView("onPurchased", Value::array({Value(materialType_), Value(price_)}));
+    close(Value(1));
+}
+
+void ShoppingPurchaseView::onCloseShoppingPurchaseView() {
+    if (closed_) return;
+    RefPtr<ShoppingPurchaseView> hold(this);
+    PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
+    close(Value());
+}
+
+void ShoppingPurchaseView::close(const Value& result) {
+    closed_ = true;
+    unregisterTouch();
+    if (listener_) listener_->eventFromView("onCloseShoppingPurchaseView", result);
+    removeFromParent();
+}

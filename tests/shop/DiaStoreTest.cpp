@@ -1,0 +1,158 @@
+// The dia store: offers from the store's price report, the purchase through
+// the host's billing, the loading cover, and the four store outcomes as the
+// host delivers them to the root scene.
+#include <gtest/gtest.h>
+
+#include "engine/base/Log.h"
+#include "engine/nodes/LabelBMFont.h"
+#include "shop/PurchaseConnectionLoadingView.h"
+#include "shop/PurchaseDiaView.h"
+#include "shop/ShoppingPurchaseConfirmView.h"
+#include "ui/CurrentPurchaseItemView.h"
+#include "ShopFixture.h"
+
+using engine::Value;
+
+namespace {
+
+constexpr const char* kFullReport =
+    "velune_dia_480#a#¥480@velune_dia_840#a#¥840@velune_dia_1800#a#¥1,800@velune_dia_3800#a#¥3,800@"
+    "velune_dia_5800#a#¥5,800@velune_dia_9800#a#¥9,800";
+
+class DiaStoreTest : public shoptest::ShopFixture {
+protected:
+    PurchaseDiaView* store() { return openView<PurchaseDiaView>(); }
+    PurchaseConnectionLoadingView* loading() {
+        return dynamic_cast<PurchaseConnectionLoadingView*>(store()->getChildByTag(PurchaseDiaView::kLoadingViewTag));
+    }
+    void openStoreWithPrices() {
+        setCurrencies(0, 2);
+        openShop();
+        native("InAppPurchase_GetInfoSuccess", kFullReport);
+        tapNode(shop_->getObject("diaButton"));
+        ASSERT_NE(store(), nullptr);
+    }
+    // Taps purchase button `offer`, then OK on the confirmation.
+    void buy(int offer) {
+        tapTag(store(), offer);
+        auto* confirm = childOf<ShoppingPurchaseConfirmView>(store());
+        ASSERT_NE(confirm, nullptr);
+        tapTag(confirm, ShoppingPurchaseConfirmView::kOkButtonTag);
+    }
+    int purchaseCalls() {
+        int n = 0;
+        for (auto& call : host_->calls) n += call.rfind("execInAppPurchase", 0) == 0;
+        return n;
+    }
+};
+
+TEST_F(DiaStoreTest, ReportedOfferIsBoughtThroughTheStoreAndCreditedOnSuccess) {
+    openStoreWithPrices();
+    EXPECT_EQ(store()->getOfferCount(), 6);
+    EXPECT_FALSE(tabBarTouchable());
+    EXPECT_EQ(root_->getPurchaseEventChild(), store());
+    EXPECT_EQ(ShoppingPurchaseConfirmView::messageFor(2, 3), "課金してダイヤ20個を\n¥1,800で購入するか？");
+
+    buy(3);
+    EXPECT_EQ(host_->calls.back(), "execInAppPurchase velune_dia_1800");
+    ASSERT_NE(loading(), nullptr);
+    EXPECT_EQ(store()->getPendingDia(), 20);
+
+    // While the store works, the cover takes every touch.
+    tapTag(store(), PurchaseDiaView::kCloseButtonTag);
+    EXPECT_NE(store(), nullptr);
+
+    native("InAppPurchase_PurchaseSuccess", "velune_dia_1800", 1);
+    EXPECT_NE(loading(), nullptr);  // handled on the next frames, not inside the host's call
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 2);
+    frames(2);
+    EXPECT_EQ(loading(), nullptr);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 22);
+    EXPECT_EQ(messages(), std::vector<int>{31});
+    EXPECT_EQ(soundCount("Sounds/se_cheer.mp3"), 1);
+    // The shop's display shows the new value once "onPurchaseDiaByCash" arrived.
+    auto* dia = shop_->getObjectAs<CurrentPurchaseItemView>("currentPurchaseItem");
+    auto* label = dynamic_cast<engine::LabelBMFont*>(dia->getChildByTag(CurrentPurchaseItemView::kLabelTag));
+    ASSERT_NE(label, nullptr);
+    EXPECT_NE(label->getString().find("22"), std::string::npos);
+
+    // A repeated success without a new purchase credits nothing.
+    native("InAppPurchase_PurchaseSuccess", "velune_dia_1800", 1);
+    frames(2);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 22);
+}
+
+TEST_F(DiaStoreTest, CancelEndsSilentlyAndTheSameOfferCanBeBoughtAgain) {
+    openStoreWithPrices();
+    buy(1);
+    native("InAppPurchase_CancelPurchase", "velune_dia_480", 0);
+    frames(2);
+    EXPECT_EQ(loading(), nullptr);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 2);
+    buy(1);
+    EXPECT_EQ(purchaseCalls(), 2);
+    EXPECT_NE(loading(), nullptr);
+}
+
+class DiaStoreFailureTest : public DiaStoreTest, public testing::WithParamInterface<const char*> {};
+
+TEST_P(DiaStoreFailureTest, ShowsThePurchaseFailedMessageAndCreditsNothing) {
+    openStoreWithPrices();
+    buy(2);
+    native(GetParam(), "velune_dia_840", 0);
+    frames(2);
+    EXPECT_EQ(loading(), nullptr);
+    EXPECT_EQ(messages(), std::vector<int>{41});
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(FailureAndTimeOut, DiaStoreFailureTest,
+                         testing::Values("InAppPurchase_FailedPurchase", "InAppPurchase_PurchaseTimeOut"));
+
+TEST_F(DiaStoreTest, ClosingStopsTheStoreEventsAndAsksForFreshPrices) {
+    openStoreWithPrices();
+    host_->calls.clear();
+    tapTag(store(), PurchaseDiaView::kCloseButtonTag);
+    EXPECT_EQ(store(), nullptr);
+    EXPECT_EQ(root_->getPurchaseEventChild(), nullptr);
+    EXPECT_TRUE(tabBarTouchable());
+    EXPECT_EQ(shop_->fullScreenEvents, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(host_->called("getPurchaseItemInfoListAsync"));
+    EXPECT_EQ(soundCount("Sounds/se_cancel.mp3"), 1);
+    native("InAppPurchase_PurchaseSuccess", "velune_dia_480", 1);
+    frames(2);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 2);
+    EXPECT_TRUE(messages().empty());
+}
+
+TEST_F(DiaStoreTest, BuiltInOfferThatTheStoreDoesNotSellStartsNoPurchase) {
+    setCurrencies(0, 0);
+    openShop();
+    shop_->onPurchaseItem();
+    ASSERT_EQ(store()->getOfferCount(), 6);  // the built-in 5, 10, 24, 50, 70, 130
+    engine::LogCapture log;
+    store()->execActualPurchaseEvent(2);  // 10 dia: no store product gives it
+    EXPECT_EQ(purchaseCalls(), 0);
+    EXPECT_EQ(loading(), nullptr);
+    EXPECT_TRUE(log.contains("no store product gives 10 dia"));
+    EXPECT_EQ(messages(), std::vector<int>{41});
+    store()->execActualPurchaseEvent(5);  // 70 dia is sold
+    EXPECT_EQ(host_->calls.back(), "execInAppPurchase velune_dia_5800");
+}
+
+TEST_F(DiaStoreTest, StoreEventWithoutAPurchaseIsLoggedAndIgnored) {
+    setCurrencies(0, 0);
+    openShop();
+    shop_->onPurchaseItem();
+    engine::LogCapture log;
+    native("InAppPurchase_PurchaseSuccess", "", 0);
+    native("InAppPurchase_FailedPurchase", "", 0);
+    native("InAppPurchase_GetInfoFailed", "", 0);  // forwarded too, ignored by the store
+    frames(2);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 0);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_TRUE(log.contains("without a purchase in progress"));
+}
+
+}  // namespace

@@ -1,0 +1,168 @@
+#pragma once
+// A running root scene showing the shop, over the game's real assets, with
+// recording doubles for the host and the audio engine. The shop is a thin
+// subclass that notes its full-screen events, so tests can tell whether a
+// closing dialog shows the web views again.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/AppDelegate.h"
+#include "bridge/HostCalls.h"
+#include "bridge/NativeCallBacker.h"
+#include "bridge/RecordingHostCalls.h"
+#include "core/ExternalShareManager.h"
+#include "core/PelkaGlobalData.h"
+#include "core/PelkaSoundManager.h"
+#include "core/PelkaUtil.h"
+#include "core/SettingsKeys.h"
+#include "engine/nodes/Menu.h"
+#include "engine/render/Graphics.h"
+#include "engine/services/FolderAssetFiles.h"
+#include "engine/services/RecordingAudioEngine.h"
+#include "shop/ShoppingScene.h"
+#include "support/EngineFixture.h"
+#include "ui/DialogTutorialView.h"
+#include "ui/OutsideAddresses.h"
+#include "ui/PelkaButtonListView.h"
+#include "ui/RootScene.h"
+#include "ui/SceneFactory.h"
+
+namespace shoptest {
+
+class RecordingShop : public ShoppingScene {
+public:
+    static engine::RefPtr<RecordingShop> createWithRoot(BaseScene* root) {
+        engine::RefPtr<RecordingShop> scene(new RecordingShop());
+        return scene->initWithParent(root) ? scene : nullptr;
+    }
+    void onFullScreenEvent(bool fullScreen) override {
+        fullScreenEvents.push_back(fullScreen);
+        ShoppingScene::onFullScreenEvent(fullScreen);
+    }
+    std::vector<bool> fullScreenEvents;
+};
+
+class ShopFixture : public testsupport::EngineFixture {
+protected:
+    static constexpr std::uint32_t kNow = 1700000000;
+
+    void SetUp() override {
+        EngineFixture::SetUp();
+        forgetGame();
+        engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
+        auto audio = std::make_unique<engine::RecordingAudioEngine>();
+        audio_ = audio.get();
+        engine::Platform::setAudio(std::move(audio));
+        auto host = std::make_unique<RecordingHostCalls>();
+        host_ = host.get();
+        HostCalls::install(std::move(host));
+        SceneFactory::registerScene(ShoppingScene::kSceneNumber, [](BaseScene* root) -> engine::RefPtr<BaseScene> {
+            return RecordingShop::createWithRoot(root);
+        });
+        // A saved game with a card, past the shop's tutorials.
+        engine::Value chara = engine::Value::dictionary();
+        chara.set("charaId", 1);
+        chara.set("rareLv", 1);
+        chara.set("exp", 0);
+        PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaState, chara, PelkaUtil::kValueKindRecord);
+        for (int tutorial : {11, 12, 24, 27}) PelkaGlobalData::setTutorialState(tutorial);
+    }
+
+    void TearDown() override {
+        forgetGame();
+        EngineFixture::TearDown();
+        HostCalls::reset();
+    }
+
+    void forgetGame() {
+        AppDelegate::reset();
+        PelkaGlobalData::reset();
+        PelkaSoundManager::reset();
+        ExternalShareManager::reset();
+        SceneFactory::reset();
+        OutsideAddresses::reset();
+        engine::Graphics::reset();
+    }
+
+    void setInt(const std::string& key, int value) {
+        PelkaUtil::setValueToUserDefault(key, engine::Value(value), PelkaUtil::kValueKindInteger);
+    }
+    void setText(const std::string& key, const std::string& value) {
+        PelkaUtil::setValueToUserDefault(key, engine::Value(value), PelkaUtil::kValueKindString);
+    }
+    int intOf(const std::string& key) { return PelkaUtil::getIntValueUserDefault(key); }
+    std::string textOf(const std::string& key) {
+        return PelkaUtil::getValueFromUserDetaul(key, PelkaUtil::kValueKindString).asString();
+    }
+    static std::string key(const char* base, int n) { return SettingsKeys::numbered(base, n); }
+    void setCurrencies(int hearts, int dia) {
+        setInt(SettingsKeys::kCurrentMoney, hearts);
+        setInt(SettingsKeys::kCurrentPurchaseItem, dia);
+    }
+
+    // Starts the root scene and switches to the shop.
+    void openShop() {
+        auto scene = RootScene::scene();
+        director().runWithScene(scene);
+        root_ = dynamic_cast<RootScene*>(scene->getChildren().back().get());
+        ASSERT_NE(root_, nullptr);
+        root_->changeScene(ShoppingScene::kSceneNumber);
+        frames(2);
+        shop_ = dynamic_cast<RecordingShop*>(root_->getCurrentScene());
+        ASSERT_NE(shop_, nullptr);
+    }
+
+    template <class T>
+    T* childOf(engine::Node* parent) const {
+        if (!parent) return nullptr;
+        for (auto& child : parent->getChildren())
+            if (auto* found = dynamic_cast<T*>(child.get())) return found;
+        return nullptr;
+    }
+    template <class T>
+    T* openView() const { return childOf<T>(shop_); }
+
+    // The dialog messages on screen now, by row number, oldest first.
+    std::vector<int> messages() const {
+        std::vector<int> rows;
+        for (auto& child : root_->getChildren())
+            if (auto* d = dynamic_cast<DialogTutorialView*>(child.get())) rows.push_back(d->getRowNumber());
+        return rows;
+    }
+    bool tabBarTouchable() { return root_->getTabBar()->getMenu()->isEnabled(); }
+
+    int soundCount(const std::string& path) const {
+        int n = 0;
+        for (auto& e : audio_->effects) n += e.path == path;
+        return n;
+    }
+
+    // Window pixel of a design point (origin bottom left), as a finger sees it.
+    engine::Vec2 pixelOf(engine::Vec2 world) { return {world.x, director().winSizeInPixels().height - world.y}; }
+    void tapPixel(engine::Vec2 pixel) {
+        director().touchDispatcher().touchBegan(1, pixel);
+        director().touchDispatcher().touchEnded(1, pixel);
+    }
+    // Taps the middle of a node as it is on screen, then runs a frame.
+    void tapNode(const engine::Node* node) {
+        ASSERT_NE(node, nullptr);
+        engine::Size size = node->getContentSize();
+        tapPixel(pixelOf(node->convertToWorldSpace({size.width / 2, size.height / 2})));
+        frames(1);
+    }
+    void tapTag(engine::Node* parent, int tag) {
+        ASSERT_NE(parent, nullptr);
+        tapNode(parent->getChildByTag(tag));
+    }
+    void native(const std::string& name, const std::string& text = "", int value = 0) {
+        NativeCallBacker::deliver(NativeCallBacker::addressOf(root_), name, text, value);
+    }
+
+    engine::RecordingAudioEngine* audio_ = nullptr;
+    RecordingHostCalls* host_ = nullptr;
+    RootScene* root_ = nullptr;
+    RecordingShop* shop_ = nullptr;
+};
+
+}  // namespace shoptest
