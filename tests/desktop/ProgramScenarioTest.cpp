@@ -164,7 +164,8 @@ TEST_F(ProgramScenarioTest, RecoverPurchaseCreditsFiveDiaAndShowsItsMessage) {
     EXPECT_GT(message.differenceFrom(withoutMessage), 0.05);
 
     // A scripted tap on the message's OK button closes it: the screen is the
-    // plain one again; a `shot` line took the message on the way.
+    // plain one of the same frame again (the tap takes two frames); a `shot`
+    // line took the message on the way.
     const std::string closing = writeScript("close.txt",
                                             "frames 2\n"
                                             "host RecoverPurchase velune_dia_480\n"
@@ -175,7 +176,10 @@ TEST_F(ProgramScenarioTest, RecoverPurchaseCreditsFiveDiaAndShowsItsMessage) {
     const ProgramResult closed = headless({"--script", closing, "--screenshot", dir.file("closed.png")}, "closed");
     ASSERT_EQ(closed.exitCode, 0) << closed.err;
     EXPECT_EQ(Picture::load(dir.file("shot.png")).pixels, message.pixels);
-    EXPECT_LT(Picture::load(dir.file("closed.png")).differenceFrom(withoutMessage), 0.001);
+    const std::string plainLater = writeScript("plain-later.txt", "frames 64\n");
+    const ProgramResult later = headless({"--script", plainLater, "--screenshot", dir.file("plain-later.png")}, "later");
+    ASSERT_EQ(later.exitCode, 0) << later.err;
+    EXPECT_LT(Picture::load(dir.file("closed.png")).differenceFrom(Picture::load(dir.file("plain-later.png"))), 0.001);
 }
 
 TEST_F(ProgramScenarioTest, BadScriptLineStopsTheRunBeforeTheGameStarts) {

@@ -3,6 +3,8 @@
 // to the background and back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <map>
 #include <string>
 #include <vector>
@@ -95,8 +97,9 @@ TEST_F(StartSequenceTest, FreshInstallEndsWithTheFirstRunDefaults) {
     EXPECT_EQ(text("SAVED_KEY_LAST_PRODUCT_FEED_DATE"), "1699999400");
     for (int i = 0; i < 8; ++i) EXPECT_EQ(text("SAVED_KEY_LAST_HUNT_TARGET_BORN_DATES" + std::to_string(i)), "1699999400");
 
-    // No music until the first scene starts its own; the effects are loaded.
-    EXPECT_TRUE(audio_->musicStarts.empty());
+    // The start sequence starts no music on a first run (the first scene
+    // plays its own track); the effects are loaded.
+    EXPECT_EQ(std::count(audio_->musicStarts.begin(), audio_->musicStarts.end(), "Sounds/se_bgm.mp3"), 0);
     EXPECT_EQ(audio_->preloads.size(), 12u);
     EXPECT_FLOAT_EQ(director().contentScaleFactor(), 1);
     EXPECT_DOUBLE_EQ(director().animationInterval(), 1.0 / 60);
@@ -111,7 +114,9 @@ TEST_F(StartSequenceTest, SecondStartChangesNothingAndStartsTheMusic) {
     restart(3600);
     launch();
     EXPECT_EQ(snapshot(), first);
-    EXPECT_EQ(audio_->musicStarts, (std::vector<std::string>{"Sounds/se_bgm.mp3"}));
+    // The music starts at once, before any scene plays its own.
+    ASSERT_FALSE(audio_->musicStarts.empty());
+    EXPECT_EQ(audio_->musicStarts.front(), "Sounds/se_bgm.mp3");
 }
 
 TEST_F(StartSequenceTest, DamagedValuesAreResetAndGoodOnesKept) {
@@ -137,6 +142,9 @@ TEST_F(StartSequenceTest, BackgroundAndForegroundReachTheRootSceneUnderADialog) 
     launch();
     root()->onDialogMsg(44);
     host_->calls.clear();
+    ASSERT_FALSE(audio_->musicStarts.empty());
+    const std::string track = audio_->musicStarts.back();
+    const size_t starts = audio_->musicStarts.size();
 
     AppDelegate::instance().applicationDidEnterBackground();
     EXPECT_FALSE(director().isAnimating());
@@ -147,7 +155,9 @@ TEST_F(StartSequenceTest, BackgroundAndForegroundReachTheRootSceneUnderADialog) 
     EXPECT_TRUE(director().isAnimating());
     ASSERT_EQ(host_->calls.size(), 2u);
     EXPECT_EQ(host_->calls[1].rfind("drawWebView", 0), 0u);
-    EXPECT_EQ(audio_->musicStarts, (std::vector<std::string>{"Sounds/se_bgm.mp3"}));
+    // The track that played before starts again.
+    EXPECT_EQ(audio_->musicStarts.size(), starts + 1);
+    EXPECT_EQ(audio_->musicStarts.back(), track);
 
     // The start sequence runs once per process.
     AppDelegate::instance().applicationDidFinishLaunching();
