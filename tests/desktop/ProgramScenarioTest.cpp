@@ -1,6 +1,7 @@
 // Scenario tests: the real velune-card program, headless, with scripts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -269,3 +270,28 @@ TEST_F(ProgramScenarioTest, DefaultDataDirectoryIsTheUsersXdgDataDirectory) {
 }
 
 }  // namespace
+
+TEST_F(ProgramScenarioTest, FreshInstallDrawsTheFirstCardAndReachesTheField) {
+    // Close tutorial 1, decide, pick and turn the cards, keep one, then the field.
+    const std::string script = writeScript("first-card.txt",
+                                           "frames 60\n"
+                                           "tap 230 195\n"
+                                           "frames 330\n"
+                                           "tap 213 125\n"
+                                           "frames 420\n"
+                                           "tap 211 230\n"
+                                           "frames 30\n"
+                                           "tap 310 170\n"
+                                           "frames 200\n");
+    const ProgramResult r = headless({"--script", script, "--screenshot", dir.file("field.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const SavedStore saved(store());
+    const std::string chara = saved.text("SAVED_KEY_CHARA_STATE").value_or("");
+    EXPECT_EQ(chara.find("charaId==I_0+"), std::string::npos) << chara;
+    EXPECT_NE(chara.find("exp==I_0+"), std::string::npos) << chara;
+    // The history holds the starting entry and the card just kept.
+    const std::string history = saved.text("SAVED_KEY_CHARA_EVOLVE_HISTORY").value_or("");
+    EXPECT_EQ(std::count(history.begin(), history.end(), '+'), 2) << history;
+    EXPECT_EQ(saved.integer("SAVED_KEY_TUTORIAL1"), 1);
+    EXPECT_NE(r.err.find("randMax => "), std::string::npos);
+}
