@@ -114,8 +114,10 @@ void ProductDetailView::addMaterials(const std::string& recipe, float y) {
             ViewHelper::setOrigin(icon, x, y - 57);
             addChild(icon, 0, kMaterialIconTagBase + type);
         }
+        std::string caption = "x";  // appended, not "x" + ...: GCC 12 warns falsely on that form
+        caption += TextNumber::fromInt(amount);
         if (RefPtr<engine::LabelBMFont> label =
-                ViewHelper::createBMLabel("x" + TextNumber::fromInt(amount), kFontFile, engine::Color3B::white(), 1)) {
+                ViewHelper::createBMLabel(caption, kFontFile, engine::Color3B::white(), 1)) {
             ViewHelper::setCenterAsHalfAnchor(label, x + 33, y - 72);
             addChild(label, 0, kMaterialAmountTagBase + type);
         }
