@@ -22,6 +22,7 @@
 #include "engine/render/Graphics.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 #include "ui/BaseScene.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/SceneFactory.h"
@@ -76,15 +77,7 @@ protected:
         HostCalls::reset();
     }
 
-    void forgetGame() {
-        AppDelegate::reset();
-        PelkaGlobalData::reset();
-        PelkaSoundManager::reset();
-        ExternalShareManager::reset();
-        SceneFactory::reset();
-        OutsideAddresses::reset();
-        engine::Graphics::reset();
-    }
+    void forgetGame() { testsupport::forgetGameState(); }
 
     // --- stored state
     static void setInt(const std::string& key, int value) {

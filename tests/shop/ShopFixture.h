@@ -22,6 +22,7 @@
 #include "engine/services/RecordingAudioEngine.h"
 #include "shop/ShoppingScene.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 #include "ui/DialogTutorialView.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/PelkaButtonListView.h"
@@ -75,15 +76,7 @@ protected:
         HostCalls::reset();
     }
 
-    void forgetGame() {
-        AppDelegate::reset();
-        PelkaGlobalData::reset();
-        PelkaSoundManager::reset();
-        ExternalShareManager::reset();
-        SceneFactory::reset();
-        OutsideAddresses::reset();
-        engine::Graphics::reset();
-    }
+    void forgetGame() { testsupport::forgetGameState(); }
 
     void setInt(const std::string& key, int value) {
         PelkaUtil::setValueToUserDefault(key, engine::Value(value), PelkaUtil::kValueKindInteger);

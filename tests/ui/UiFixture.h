@@ -16,6 +16,7 @@
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "support/EngineFixture.h"
+#include "support/GameState.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/SceneFactory.h"
 
@@ -43,15 +44,7 @@ protected:
         HostCalls::reset();
     }
 
-    void forgetGame() {
-        AppDelegate::reset();
-        PelkaGlobalData::reset();
-        PelkaSoundManager::reset();
-        ExternalShareManager::reset();
-        SceneFactory::reset();
-        OutsideAddresses::reset();
-        engine::Graphics::reset();
-    }
+    void forgetGame() { testsupport::forgetGameState(); }
 
     // A window of the size in pixels (points = pixels), with the content
     // scale the start sequence sets; layout values follow.
