@@ -7,11 +7,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "backends/sdl/SdlHost.h"
 #include "creation/ProductDetailView.h"
 #include "creation/RecipeHintTableView.h"
 #include "creation/RecipeScene.h"
 #include "engine/base/Log.h"
+#include "support/OffscreenFrame.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "ui/RootScene.h"
 #include "CreationFixture.h"
@@ -21,37 +21,22 @@ namespace {
 class CreationPictureTest : public creationtest::CreationFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         CreationFixture::SetUp();
         engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
-        engine::SdlHostOptions options;
-        options.headless = true;
-        host_ = std::make_unique<engine::SdlHost>(options);
-        ASSERT_TRUE(host_->open());
+        ASSERT_TRUE(frame_.open());
         director().setContentScaleFactor(1);
         PelkaGlobalData::reset();
     }
     void TearDown() override {
         forgetGame();
-        host_.reset();
+        frame_.close();
         CreationFixture::TearDown();
     }
-    // Mean brightness of the frame, 0..255.
-    double brightness() {
-        double sum = 0;
-        int n = 0;
-        for (int y = 0; y < host_->height(); y += 16)
-            for (int x = 0; x < host_->width(); x += 16, ++n) {
-                auto p = host_->canvas()->pixelAt(x, y);
-                sum += (p[0] + p[1] + p[2]) / 3.0;
-            }
-        return sum / n;
-    }
+    double brightness() const { return frame_.brightness(); }
     void shot(const std::string& name) {
-        std::string path = ::testing::TempDir() + "creation_" + name + ".png";
-        EXPECT_TRUE(host_->screenshot(path)) << path;
+        frame_.shot("creation_" + name + ".png");
     }
-    std::unique_ptr<engine::SdlHost> host_;
+    testsupport::OffscreenFrame frame_;
 };
 
 }  // namespace
@@ -73,21 +58,21 @@ TEST_F(CreationPictureTest, TheSceneTheAttemptTheListAndTheDetailDraw) {
 
     scene->eventFromView("onIncMaterial", engine::Value(1));
     scene->eventFromView("onIncMaterial", engine::Value(2));
-    host_->run(2);
+    frame_.run(2);
     shot("scene");
     double open = brightness();
 
     scene->onCreateButton();
-    host_->run(10);
+    frame_.run(10);
     shot("attempt");
     EXPECT_LT(brightness(), open * 0.5);
 
-    host_->run(40);
+    frame_.run(40);
     ASSERT_NE(scene->getObject("productDetailView"), nullptr);
     shot("detail");
     scene->eventFromView(ProductDetailView::kCloseEvent, engine::Value());
 
     scene->onHintButton();
-    host_->run(2);
+    frame_.run(2);
     shot("hints");
 }

@@ -7,49 +7,34 @@
 #include <cstdlib>
 #include <string>
 
-#include "backends/sdl/SdlHost.h"
 #include "shop/PurchaseDiaView.h"
 #include "shop/PurchaseHeartView.h"
 #include "shop/PurchaseMaterialView.h"
 #include "shop/ShoppingPurchaseView.h"
 #include "ShopFixture.h"
+#include "support/OffscreenFrame.h"
 
 namespace {
 
 class ShopPictureTest : public shoptest::ShopFixture {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "dummy", 0);
         ShopFixture::SetUp();
-        engine::SdlHostOptions options;
-        options.headless = true;
-        host_ = std::make_unique<engine::SdlHost>(options);
-        ASSERT_TRUE(host_->open());
+        ASSERT_TRUE(frame_.open());
         director().setContentScaleFactor(1);
         PelkaGlobalData::reset();
     }
     void TearDown() override {
         forgetGame();
-        host_.reset();
+        frame_.close();
         ShopFixture::TearDown();
     }
-    // Mean brightness of the frame, 0..255.
-    double brightness() {
-        double sum = 0;
-        int n = 0;
-        for (int y = 0; y < host_->height(); y += 16)
-            for (int x = 0; x < host_->width(); x += 16, ++n) {
-                auto p = host_->canvas()->pixelAt(x, y);
-                sum += (p[0] + p[1] + p[2]) / 3.0;
-            }
-        return sum / n;
-    }
+    double brightness() const { return frame_.brightness(); }
     void shot(const std::string& name) {
         frames(30);
-        std::string path = ::testing::TempDir() + "shop_" + name + ".png";
-        EXPECT_TRUE(host_->screenshot(path)) << path;
+        frame_.shot("shop_" + name + ".png");
     }
-    std::unique_ptr<engine::SdlHost> host_;
+    testsupport::OffscreenFrame frame_;
 };
 
 TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {
