@@ -83,7 +83,7 @@ void BM_SceneFrame(benchmark::State& state) {
     for (auto _ : state) scene.frame();
     engine::Clock::instance().reset();
 }
-// Scene numbers: 0 field, 1 creation, 2 shop, 3 info; second argument: drawn (1) or logic only (0).
-BENCHMARK(BM_SceneFrame)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->ArgNames({"scene", "drawn"})->Unit(benchmark::kMicrosecond);
+// Scene numbers: 0 field, 1 creation, 2 shop, 3 info, 7 evolution (a second draw); second argument: drawn (1) or logic only (0).
+BENCHMARK(BM_SceneFrame)->ArgsProduct({{0, 1, 2, 3, 7}, {1, 0}})->ArgNames({"scene", "drawn"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
