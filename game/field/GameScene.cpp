@@ -378,8 +378,10 @@ void GameScene::createNewHuntTarget(int index, int type, int amount, std::uint32
             view->setZOrder(static_cast<int>(-view->getBasePos().y));
     }
     if (save) {
+        // The entry names what the target carries (the view keeps a damaged
+        // level within its picture count), so that picking it removes it.
         Value list = PelkaUtil::getValueFromUserDetaul(SettingsKeys::kActiveHuntTargetList, kKindList);
-        list.push(huntEntry(type, amount));
+        list.push(huntEntry(target->getTargetObjId(), target->getCreatedAmount()));
         PelkaUtil::setValueToUserDefault(SettingsKeys::kActiveHuntTargetList, list, kKindList);
     }
 }

@@ -102,6 +102,7 @@ void PurchaseDiaView::execActualPurchaseEvent(int offer) {
     }
     pendingDia_ = amount;
     purchaseInProgress_ = true;
+    awaitingCredit_ = true;
     addChild(PurchaseConnectionLoadingView::create(), 0, kLoadingViewTag);
     InAppPurchase::execInAppPurchase(productId);
 }
@@ -123,7 +124,15 @@ void PurchaseDiaView::closeLoadingView() {
 
 void PurchaseDiaView::onActualPurchaseDone() {
     RefPtr<PurchaseDiaView> hold(this);
-    if (!finishPurchase("PurchaseSuccess")) return;
+    // A success that follows a time-out or failure of the same purchase is
+    // still paid for and is credited; a repeated success is not.
+    if (!awaitingCredit_) {
+        engine::log("dia store: PurchaseSuccess without a purchase in progress; ignored");
+        return;
+    }
+    awaitingCredit_ = false;
+    purchaseInProgress_ = false;
+    closeLoadingView();
     PelkaGlobalData::addPurchaseItemValue(pendingDia_);
     notify("onDialogMsg", Value(kBoughtMessage));
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cheer.mp3");

@@ -60,5 +60,9 @@ private:
     int offerCount_ = 0;
     int pendingDia_ = 0;
     bool purchaseInProgress_ = false;
+    // A started purchase whose dia have not been credited yet. A time-out
+    // ends the wait but the store may still complete the payment, so only a
+    // success clears it.
+    bool awaitingCredit_ = false;
     bool closed_ = false;
 };

@@ -151,6 +151,23 @@ TEST_F(FieldSceneTest, AfterALongAbsenceEachUnlockedTypeGetsTwoTargets) {
     EXPECT_EQ(targets().size(), 9u);
 }
 
+TEST_F(FieldSceneTest, ATargetOfADamagedLevelIsStoredAsItIsShownAndLeavesTheListWhenPicked) {
+    PelkaGlobalData::setArchive(1, 15);  // beyond the highest level, 10
+    setTime(SettingsKeys::numbered(SettingsKeys::kLastHuntTargetBornDates, 0), kNow - 11);
+    launch();
+    frames(1);
+    auto found = targets();
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0]->getCreatedAmount(), HuntTargetView::kMaxAmount);
+    EXPECT_EQ(huntList(), std::vector<std::string>{"1_10"});
+
+    frames(HuntTargetView::kAppearFrames);
+    ASSERT_EQ(found[0]->onPicked(), 1);
+    frames(2);
+    EXPECT_EQ(PelkaGlobalData::getMaterialStock(1), 30);
+    EXPECT_TRUE(huntList().empty());
+}
+
 TEST_F(FieldSceneTest, AFullHuntTableBuildsNoWaitingTime) {
     std::vector<std::string> full(14, "1_1");
     setHuntList(full);

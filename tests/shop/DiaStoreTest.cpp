@@ -110,6 +110,19 @@ TEST_P(DiaStoreFailureTest, ShowsThePurchaseFailedMessageAndCreditsNothing) {
 INSTANTIATE_TEST_SUITE_P(FailureAndTimeOut, DiaStoreFailureTest,
                          testing::Values("InAppPurchase_FailedPurchase", "InAppPurchase_PurchaseTimeOut"));
 
+TEST_F(DiaStoreTest, SuccessArrivingAfterATimeOutIsStillCredited) {
+    openStoreWithPrices();
+    buy(3);
+    native("InAppPurchase_PurchaseTimeOut", "velune_dia_1800", 0);
+    frames(2);
+    EXPECT_EQ(loading(), nullptr);
+    // The store finished the payment after all.
+    native("InAppPurchase_PurchaseSuccess", "velune_dia_1800", 1);
+    frames(2);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 22);
+    EXPECT_EQ(messages(), (std::vector<int>{41, 31}));
+}
+
 TEST_F(DiaStoreTest, ClosingStopsTheStoreEventsAndAsksForFreshPrices) {
     openStoreWithPrices();
     host_->calls.clear();
