@@ -1,6 +1,7 @@
 #include "evolution/EvolveScene.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -439,8 +440,14 @@ void EvolveScene::saveInfo() {
     history.set(field, Value(now));
     PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaEvolveHistory, history, PelkaUtil::kValueKindRecord);
 
-    const int playerLv = PelkaUtil::getIntValueUserDefault(SettingsKeys::kCurrentPlayerLv);
-    PelkaUtil::setValueToUserDefault(SettingsKeys::kCurrentPlayerLv, Value(playerLv + 1), PelkaUtil::kValueKindInteger);
+    int playerLv = PelkaUtil::getIntValueUserDefault(SettingsKeys::kCurrentPlayerLv);
+    if (playerLv < 0) {
+        engine::log("EvolveScene: stored player level %d is negative; counting from 0", playerLv);
+        playerLv = 0;
+    }
+    // A damaged level at the top of the range stays there instead of wrapping.
+    const int newLv = playerLv < INT32_MAX ? playerLv + 1 : playerLv;
+    PelkaUtil::setValueToUserDefault(SettingsKeys::kCurrentPlayerLv, Value(newLv), PelkaUtil::kValueKindInteger);
     if (playerLv <= 37) {
         PelkaUtil::setValueToUserDefault(SettingsKeys::numbered(SettingsKeys::kFoundRecipeHintList, playerLv + 1),
                                          Value(now), PelkaUtil::kValueKindString);

@@ -3,6 +3,7 @@
 // what the kept card stores at each player level, and damaged saves.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -182,6 +183,26 @@ TEST_F(EvolveSceneTest, TheKeptCardRaisesTheLevelAndRevealsTheHintOfItUpToLevel3
         EXPECT_FALSE(PelkaGlobalData::isCharacterInHistory(9, 1));
         EXPECT_EQ(storedText("SAVED_KEY_FOUND_RECIPE_HINT_LIST" + std::to_string(c.playerLv + 1)) != "<absent>",
                   c.revealsHint);
+        director().end();
+        forgetGame();
+        EvolveScene::resetRunState();
+    }
+}
+
+TEST_F(EvolveSceneTest, ADamagedPlayerLevelNeitherWrapsNorGoesBelowOne) {
+    struct Case {
+        int storedLv, keptLv;
+        const char* hint1;
+    };
+    // The store is kept between the cases: the one that reveals hint 1 comes last.
+    for (Case c : {Case{INT32_MAX, INT32_MAX, "<absent>"}, Case{-5, 1, "1700000000"}}) {
+        SCOPED_TRACE("level " + std::to_string(c.storedLv));
+        storeLaterRun(c.storedLv, 0, 0);
+        openRoot();
+        scene()->eventFromView("onFixEvolveChara", cardEvent(8, 3, 1));
+        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PLAYER_LV"), c.keptLv);
+        EXPECT_EQ(storedText("SAVED_KEY_FOUND_RECIPE_HINT_LIST1"), c.hint1);
+        EXPECT_EQ(storedText("SAVED_KEY_FOUND_RECIPE_HINT_LIST-4"), "<absent>");
         director().end();
         forgetGame();
         EvolveScene::resetRunState();
