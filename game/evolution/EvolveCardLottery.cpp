@@ -1,10 +1,9 @@
 #include "evolution/EvolveCardLottery.h"
 
-#include <cstdlib>
-
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaUtil.h"
 #include "core/SettingsKeys.h"
+#include "core/TextNumber.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 
@@ -12,8 +11,8 @@ using engine::Value;
 
 namespace {
 
-int rowId(const Value& row) { return std::atoi(row.at(0).asString().c_str()); }
-int rowRareLv(const Value& row) { return std::atoi(row.at(PelkaGlobalData::kCharaRareLvColumn).asString().c_str()); }
+int rowId(const Value& row) { return TextNumber::toInt(row.at(0).asString()); }
+int rowRareLv(const Value& row) { return TextNumber::toInt(row.at(PelkaGlobalData::kCharaRareLvColumn).asString()); }
 
 }  // namespace
 

@@ -1,11 +1,11 @@
 #include "evolution/EvolveEventCardView.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
 #include "core/PelkaUtil.h"
+#include "core/TextNumber.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
@@ -27,7 +27,7 @@ constexpr int kGlowMinAlpha = 30;
 constexpr float kFadeTime = 0.2f;
 constexpr float kTurnTime = 0.2f;
 
-int cellInt(const Value& row, size_t column) { return std::atoi(row.at(column).asString().c_str()); }
+int cellInt(const Value& row, size_t column) { return TextNumber::toInt(row.at(column).asString()); }
 
 engine::Color3B gachaTint(int gachaLv) {
     switch (gachaLv) {
