@@ -272,6 +272,27 @@ TEST_F(RootSceneTest, BannerFollowsBackgroundAndTheEventServerSetting) {
     EXPECT_EQ(placeholders, 1);
 }
 
+TEST_F(RootSceneTest, BannerHeightIsRoundedToWholePoints) {
+    // 50 design units are 112.5 points at 720 wide and 168.75 at 1080 wide.
+    const struct {
+        float width, height;
+        const char* call;
+    } cases[] = {
+        {640, 960, "drawWebView http://127.0.0.1:8080/velune/banner_android.php 1 0 860 640 100"},
+        {720, 1280, "drawWebView http://127.0.0.1:8080/velune/banner_android.php 1 0 1167 720 113"},
+        {1080, 1920, "drawWebView http://127.0.0.1:8080/velune/banner_android.php 1 0 1751 1080 169"},
+    };
+    OutsideAddresses::setEventServerBase("http://127.0.0.1:8080/velune");
+    start(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        useWindow(c.width, c.height);
+        host_->calls.clear();
+        root_->drawBottomBanner();
+        EXPECT_EQ(host_->calls, (std::vector<std::string>{"removeWebView 1", c.call}));
+    }
+}
+
 TEST_F(RootSceneTest, SceneNumbersWithoutASceneShowAnEmptyOne) {
     engine::LogCapture log;
     start(0, false);
