@@ -247,6 +247,28 @@ TEST_F(RootSceneTest, HostEventsReachTheOpenDiaStoreOrAreOnlyLogged) {
     EXPECT_EQ(store.events.size(), 3u);
 }
 
+TEST_F(RootSceneTest, EachPriceFailureLetsTheNextRequestGoOutAndReachesTheStore) {
+    start(3);
+    PurchaseListener store;
+    root_->setPurchaseEventCallBackForChild(&store);
+    auto asks = [&] {
+        return std::count_if(host_->calls.begin(), host_->calls.end(),
+                             [](auto& c) { return c.rfind("getPurchaseItemInfoListAsync", 0) == 0; });
+    };
+    for (const char* failure : {"GetInfoTimeOut", "GetInfoIsInvalid", "FailedGetInfo"}) {
+        SCOPED_TRACE(failure);
+        ASSERT_TRUE(root_->isPurchaseInfoRequested());
+        store.events.clear();
+        native(std::string("InAppPurchase_") + failure, "", 0);
+        EXPECT_FALSE(root_->isPurchaseInfoRequested());
+        EXPECT_EQ(store.events, (std::vector<std::string>{std::string(failure) + "  0"}));
+        auto before = asks();
+        root_->updatePurchaseItemInfo();
+        EXPECT_EQ(asks(), before + 1);
+    }
+    root_->setPurchaseEventCallBackForChild(nullptr);
+}
+
 TEST_F(RootSceneTest, BannerFollowsBackgroundAndTheEventServerSetting) {
     OutsideAddresses::setEventServerBase("http://127.0.0.1:8080/velune");
     start(3);
