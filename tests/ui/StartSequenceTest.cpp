@@ -107,6 +107,21 @@ TEST_F(StartSequenceTest, FreshInstallEndsWithTheFirstRunDefaults) {
     EXPECT_EQ(root()->getCurrentSceneNumber(), 7);
 }
 
+TEST_F(StartSequenceTest, FirstRunAddsTheFirstCardToAnExistingHistory) {
+    // A card history without a card state (the state alone was lost): the
+    // cards already drawn stay in the history.
+    Value earlier = Value::dictionary();
+    earlier.set("3_2", "1690000000");
+    earlier.set("1_1", "1680000000");
+    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_EVOLVE_HISTORY", earlier, 3);
+    launch();
+    Value history = PelkaUtil::getValueFromUserDetaul("SAVED_KEY_CHARA_EVOLVE_HISTORY", 3);
+    EXPECT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.get("3_2"), Value("1690000000"));
+    EXPECT_EQ(history.get("1_1"), Value("1700000000"));
+    EXPECT_EQ(root()->getCurrentSceneNumber(), 7);
+}
+
 TEST_F(StartSequenceTest, SecondStartChangesNothingAndStartsTheMusic) {
     launch();
     auto first = snapshot();
