@@ -53,9 +53,9 @@ Vec2 Director::convertToGL(Vec2 pixel) const { return {pixel.x, winPixels_.heigh
 
 Vec2 Director::convertToUI(Vec2 gl) const { return {gl.x, winPixels_.height - gl.y}; }
 
-void Director::runWithScene(Scene* scene) { replaceScene(scene); }
+void Director::runWithScene(const RefPtr<Scene>& scene) { replaceScene(scene); }
 
-void Director::replaceScene(Scene* scene) {
+void Director::replaceScene(const RefPtr<Scene>& scene) {
     RefPtr<Scene> old = running_;
     running_ = scene;
     if (old) {

@@ -43,9 +43,9 @@ public:
     Vec2 convertToGL(Vec2 pixel) const;
     Vec2 convertToUI(Vec2 gl) const;
 
-    void runWithScene(Scene* scene);
+    void runWithScene(const RefPtr<Scene>& scene);
     // The new scene replaces the running one at once.
-    void replaceScene(Scene* scene);
+    void replaceScene(const RefPtr<Scene>& scene);
     Scene* runningScene() const { return running_.get(); }
     // Ends the running scene (its onExit runs) and drops it.
     void end();
