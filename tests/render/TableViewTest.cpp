@@ -18,6 +18,7 @@ namespace {
 class Rows : public TableViewDataSource, public TableViewDelegate {
 public:
     int count = 1000;
+    bool reuse = true;  // false: a data source that makes a fresh cell every time
     float length = 40;
     int created = 0;
     std::set<int> shown;
@@ -28,7 +29,7 @@ public:
         return t->getDirection() == ScrollDirection::Horizontal ? Size(length, 100) : Size(200, length);
     }
     RefPtr<TableViewCell> tableCellAtIndex(TableView* table, int idx) override {
-        RefPtr<TableViewCell> cell = table->dequeueCell();
+        RefPtr<TableViewCell> cell = reuse ? table->dequeueCell() : nullptr;
         if (!cell) {
             ++created;
             cell = TableViewCell::create();
@@ -94,6 +95,16 @@ TEST_F(TableViewTest, AThousandRowsScrollPastAHandfulOfCells) {
     EXPECT_EQ(rows_.shown.size(), 1000u);
     EXPECT_LE(rows_.created, 12);
     EXPECT_EQ(table->liveCellCount() + table->queuedCellCount(), rows_.created);
+}
+
+TEST_F(TableViewTest, CellsOfADataSourceThatNeverReusesDoNotPileUpInTheQueue) {
+    rows_.reuse = false;
+    auto table = makeTable(ScrollDirection::Vertical);
+    for (float y = table->getContentOffset().y; y <= 0; y += 7) table->setContentOffset({0, y});
+    EXPECT_EQ(rows_.created, 1000);
+    EXPECT_LE(table->queuedCellCount(), 12) << "at most one more than the view showed at once";
+    table->reloadData();
+    EXPECT_LE(table->queuedCellCount(), 12);
 }
 
 TEST_F(TableViewTest, DraggingAHorizontalStripReusesCells) {
