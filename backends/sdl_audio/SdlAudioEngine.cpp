@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/services/Platform.h"
@@ -14,6 +17,43 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;  // the most effects that can play at once
+
+// Closing the device makes SDL wait for its device thread, which sleeps out
+// two buffers (about 50 ms) before it ends. The close runs on a thread of its
+// own so that ending the sound (and the program) does not wait; the next
+// open waits, on a condition variable, until a close under way is done.
+class DeviceCloser {
+public:
+    static DeviceCloser& instance() {
+        static DeviceCloser* closer = new DeviceCloser();  // never destroyed: the closing thread may outlive main
+        return *closer;
+    }
+    void closeInBackground() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        std::thread([this] {
+            Mix_CloseAudio();
+            Mix_Quit();
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = false;
+            closed_.notify_all();
+        }).detach();
+    }
+    void waitUntilClosed() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        closed_.wait(lock, [this] { return !closing_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable closed_;
+    bool closing_ = false;
+};
+
+// Whether this engine's SDL audio subsystem start is still to be undone.
+bool subsystemHeld = false;
 
 float clampVolume(float volume) { return volume >= 0 ? std::min(volume, 1.0f) : 0.0f; }  // NaN gives 0
 
@@ -32,14 +72,18 @@ std::vector<std::uint8_t> SdlAudioEngine::read(std::string_view path) {
 bool SdlAudioEngine::open() {
     if (device_ == Device::Open) return true;
     if (device_ == Device::Silent) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // The audio subsystem of the last run stays up until here (its device may
+    // still be closing); each run starts it afresh, so it picks the driver again.
+    DeviceCloser::instance().waitUntilClosed();
+    if (subsystemHeld) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemHeld = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystemHeld) {
         log("audio: no audio device (%s); playing silence", SDL_GetError());
         device_ = Device::Silent;
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("audio: cannot open the audio device (%s); playing silence", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device_ = Device::Silent;
         return false;
     }
@@ -178,9 +222,7 @@ void SdlAudioEngine::end() {
         for (auto& [path, chunk] : effects_)
             if (chunk) Mix_FreeChunk(chunk);
         if (music_) Mix_FreeMusic(music_);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        DeviceCloser::instance().closeInBackground();
     }
     effects_.clear();
     channelIds_.clear();

@@ -6,8 +6,10 @@
 // The device opens on first use. When there is none (no sound card, or
 // SDL_AUDIODRIVER names a driver that cannot start) the engine logs one line
 // and plays silence: every call still works, plays return 0. end() closes the
-// device and frees every sound; the next use opens it again (and tries a
-// device again after silence). Game thread only.
+// device and frees every sound without waiting for SDL's device thread to
+// wind down (that goes on in the background); the next use opens it again,
+// once that close is done (and tries a device again after silence). Game
+// thread only.
 #include <cstdint>
 #include <map>
 #include <string>

@@ -198,7 +198,7 @@ void ShoppingScene::onPurchaseMaterial() {
     openDialog(PurchaseMaterialView::createWithParamParent(Value(), this), nullptr);
 }
 
-void ShoppingScene::openDialog(engine::Node* dialog, PelkaCallBack* purchaseEventReceiver) {
+void ShoppingScene::openDialog(const RefPtr<engine::Node>& dialog, PelkaCallBack* purchaseEventReceiver) {
     if (!dialog) return;
     addChild(dialog);
     if (purchaseEventReceiver) {

@@ -133,25 +133,30 @@ void DesktopProgram::loop() {
     if (!limit && !script_ && options_.headless) limit = kDefaultHeadlessFrames;
 
     using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(engine::Director::instance().animationInterval()));
+    const double intervalSeconds = engine::Director::instance().animationInterval();
+    const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds));
     auto deadline = Clock::now();
 
     while (!limit || framesRun_ < *limit) {
-        if (!frame()) break;
+        // A window runs by measured time (the frame pacer steps the game at its
+        // own rate, whatever this loop manages); a headless run is a timeline of
+        // exact intervals, so a script replays the same way on any machine.
+        const double now = options_.headless ? double(framesRun_) * intervalSeconds
+                                             : engine::FramePacer::monotonicSeconds();
+        if (!frame(now)) break;
         ++framesRun_;
         if (!options_.headless) {
-            // 60 frames a second; after a long stall start counting again.
+            // About 60 calls a second; after a long stall start counting again.
             deadline += interval;
-            const auto now = Clock::now();
-            if (deadline < now - 4 * interval) deadline = now;
+            const auto wakeUp = Clock::now();
+            if (deadline < wakeUp - 4 * interval) deadline = wakeUp;
             std::this_thread::sleep_until(deadline);
         }
     }
     engine::log("ran %lld frames", static_cast<long long>(framesRun_));
 }
 
-bool DesktopProgram::frame() {
+bool DesktopProgram::frame(double nowSeconds) {
     if (!display_->pollEvents()) return false;  // the window was closed
 
     if (script_) {
@@ -161,7 +166,7 @@ bool DesktopProgram::frame() {
         if (script_->finished() && options_.headless && !options_.frames) return false;
     }
     guarded("a host answer", [&] { host_->deliverDue(); });
-    guarded("a frame", [&] { engine::Director::instance().step(); });
+    guarded("a frame", [&] { engine::Director::instance().hostFrame(nowSeconds); });
     return true;
 }
 
