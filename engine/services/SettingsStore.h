@@ -23,6 +23,14 @@ public:
     virtual void remove(std::string_view key) = 0;
     // Every set is already durable; flush exists for callers that ask for it.
     virtual void flush() = 0;
+
+    // False when what is set no longer reaches lasting storage (the save
+    // cannot be written): the values live on in memory for this run only.
+    virtual bool keepsProgress() { return true; }
+    // A quiet moment (the app goes to the background, the scene changes): the
+    // store may settle what was written into its lasting form now, without
+    // making the caller wait.
+    virtual void checkpointSoon() {}
 };
 
 }  // namespace engine

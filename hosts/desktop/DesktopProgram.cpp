@@ -16,6 +16,7 @@
 #include "hosts/demo/DemoScene.h"
 #include "hosts/desktop/DataDirectory.h"
 #include "hosts/desktop/DesktopHostCalls.h"
+#include "hosts/desktop/StopSignals.h"
 #include "ui/OutsideAddresses.h"
 
 #include "backends/curl/CurlHttpClient.h"
@@ -50,6 +51,7 @@ DesktopProgram::DesktopProgram(DesktopOptions options) : options_(std::move(opti
 DesktopProgram::~DesktopProgram() = default;
 
 int DesktopProgram::run() {
+    StopSignals stopSignals;
     if (!setUp()) {
         shutDown();
         return 1;
@@ -158,6 +160,10 @@ void DesktopProgram::loop() {
 
 bool DesktopProgram::frame(double nowSeconds) {
     if (!display_->pollEvents()) return false;  // the window was closed
+    if (int signal = StopSignals::received()) {
+        engine::log("stopping on signal %d", signal);
+        return false;
+    }
 
     if (script_) {
         guarded("the script", [&] { script_->beforeFrame(); });

@@ -1,12 +1,17 @@
 // Scenario tests: the real velune-card program, headless, with scripts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "Picture.h"
 #include "ProgramRun.h"
@@ -207,6 +212,30 @@ TEST_F(ProgramScenarioTest, BackgroundAndForegroundReachTheRootScene) {
     EXPECT_NE(r.err.find(banner, removed), std::string::npos) << r.err;
     // quit ended the run long before --frames.
     EXPECT_NE(r.err.find("ran 6 frames"), std::string::npos) << r.err;
+}
+
+TEST_F(ProgramScenarioTest, HeadlessRunEndsCleanlyOnTermAndInterrupt) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string data = "data" + std::to_string(signal);
+        // Far more frames than the test waits for: only the signal ends this run.
+        const ProgramResult r = runProgram(
+            {"--headless", "--data-dir", dataDir(data), "--frames", "100000000"}, {}, [&](int processId) {
+                // Once the save is open the game runs its frames.
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!std::filesystem::exists(store(data) + "-wal") && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(processId, signal);
+            });
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("stopping on signal " + std::to_string(signal)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(" frames"), std::string::npos) << r.err;
+        // A clean close folds the log into the save and removes it.
+        EXPECT_TRUE(std::filesystem::exists(store(data)));
+        EXPECT_FALSE(std::filesystem::exists(store(data) + "-wal"));
+        EXPECT_TRUE(SavedStore(store(data)).integer("SAVED_KEY_CURRENT_MONEY").has_value());
+    }
 }
 
 TEST_F(ProgramScenarioTest, DemoSceneTakesScriptedTapsAndSwipes) {
