@@ -336,6 +336,42 @@ void SqliteSettingsStore::remove(std::string_view key) {
     if (delete_) write(delete_, key);
 }
 
+bool SqliteSettingsStore::stepEntry(const SettingsBatch::Entry& entry) {
+    sqlite3_stmt* statement = std::holds_alternative<SettingsBatch::Removal>(entry.value) ? delete_ : upsert_;
+    StatementReset reset(statement);
+    sqlite3_bind_text(statement, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
+    if (auto* i = std::get_if<std::int64_t>(&entry.value)) sqlite3_bind_int64(statement, 2, *i);
+    if (auto* s = std::get_if<std::string>(&entry.value))
+        sqlite3_bind_text(statement, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    if (sqlite3_step(statement) == SQLITE_DONE) return true;
+    log("settings: cannot write %s: %s", entry.key.c_str(), sqlite3_errmsg(db_));
+    return false;
+}
+
+bool SqliteSettingsStore::apply(const SettingsBatch& batch) {
+    if (!upsert_ || !delete_) return false;
+    if (batch.empty()) return true;
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log("settings: cannot start a batch of %zu writes: %s", batch.entries().size(), sqlite3_errmsg(db_));
+        return false;
+    }
+    bool written = true;
+    for (const SettingsBatch::Entry& entry : batch.entries())
+        if (!(written = stepEntry(entry))) break;
+    if (written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        log("settings: cannot commit a batch of %zu writes: %s", batch.entries().size(), sqlite3_errmsg(db_));
+        written = false;
+    }
+    if (!written) {
+        if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        log("settings: batch of %zu writes rolled back; none was made", batch.entries().size());
+    } else {
+        for (const SettingsBatch::Entry& entry : batch.entries()) forgetMismatch(entry.key);
+    }
+    passOnCheckpointFailure();
+    return written;
+}
+
 void SqliteSettingsStore::passOnCheckpointFailure() {
     if (!checkpointer_) return;
     std::string failure = checkpointer_->takeFailure();

@@ -61,6 +61,9 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     bool contains(std::string_view key) override;
     void remove(std::string_view key) override;
+    // BEGIN IMMEDIATE, one statement per entry, COMMIT; any failure rolls
+    // the whole batch back.
+    bool apply(const SettingsBatch& batch) override;
     // Every set is committed when it returns; nothing is left to flush.
     void flush() override {}
 
@@ -79,6 +82,7 @@ private:
     void closeDatabase();
     void openInMemory();
     bool write(sqlite3_stmt* statement, std::string_view key);
+    bool stepEntry(const SettingsBatch::Entry& entry);
     sqlite3_stmt* findValue(std::string_view key);
     void reportTypeMismatch(std::string_view key, const char* wanted, int storedType);
     void forgetMismatch(std::string_view key);
