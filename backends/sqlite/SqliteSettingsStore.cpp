@@ -493,6 +493,58 @@ void SqliteSettingsStore::remove(std::string_view key) {
     write(&SqliteSettingsStore::delete_, key, [](sqlite3_stmt*) {});
 }
 
+int SqliteSettingsStore::stepEntry(const SettingsBatch::Entry& entry, std::string& why) {
+    sqlite3_stmt* statement = std::holds_alternative<SettingsBatch::Removal>(entry.value) ? delete_ : upsert_;
+    StatementReset reset(statement);
+    sqlite3_bind_text(statement, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
+    if (auto* i = std::get_if<std::int64_t>(&entry.value)) sqlite3_bind_int64(statement, 2, *i);
+    if (auto* s = std::get_if<std::string>(&entry.value))
+        sqlite3_bind_text(statement, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    return rc;
+}
+
+// The whole batch in one transaction; a damaged file or a refused write is
+// recovered from like a single write, and the batch is tried once more on the
+// database that replaces it.
+bool SqliteSettingsStore::apply(const SettingsBatch& batch) {
+    if (batch.empty()) return true;
+    bool written = false;
+    for (int attempt = 0; upsert_ && delete_ && attempt < 2 && !written; ++attempt) {
+        std::string why;
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            log("settings: cannot start a batch of %zu writes: %s", batch.entries().size(), why.c_str());
+        } else {
+            written = true;
+            for (const SettingsBatch::Entry& entry : batch.entries()) {
+                rc = stepEntry(entry, why);
+                if (rc != SQLITE_DONE) {
+                    log("settings: cannot write %s: %s", entry.key.c_str(), why.c_str());
+                    written = false;
+                    break;
+                }
+            }
+            if (written && (rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+                why = sqlite3_errmsg(db_);
+                log("settings: cannot commit a batch of %zu writes: %s", batch.entries().size(), why.c_str());
+                written = false;
+            }
+            if (!written) {
+                if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                log("settings: batch of %zu writes rolled back; none was made", batch.entries().size());
+            }
+        }
+        if (!written && !recoverFrom(rc, true, why)) break;
+    }
+    if (written)
+        for (const SettingsBatch::Entry& entry : batch.entries()) forgetMismatch(entry.key);
+    passOnCheckpointFailure();
+    return written;
+}
+
 void SqliteSettingsStore::passOnCheckpointFailure() {
     if (!checkpointer_) return;
     std::string failure = checkpointer_->takeFailure();

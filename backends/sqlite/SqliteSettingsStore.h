@@ -73,6 +73,9 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     bool contains(std::string_view key) override;
     void remove(std::string_view key) override;
+    // BEGIN IMMEDIATE, one statement per entry, COMMIT; any failure rolls
+    // the whole batch back.
+    bool apply(const SettingsBatch& batch) override;
     // Every set is committed when it returns; nothing is left to flush.
     void flush() override {}
     bool keepsProgress() override { return isDurable(); }
@@ -104,6 +107,8 @@ private:
     template <typename BindValue>
     bool write(sqlite3_stmt* SqliteSettingsStore::*statement, std::string_view key, BindValue bindValue);
     int step(sqlite3_stmt* statement, std::string_view key, std::string& why);
+    // One entry of a batch, inside the batch's transaction; the SQLite result.
+    int stepEntry(const SettingsBatch::Entry& entry, std::string& why);
     sqlite3_stmt* findValue(std::string_view key);
     void reportTypeMismatch(std::string_view key, const char* wanted, int storedType);
     void forgetMismatch(std::string_view key);

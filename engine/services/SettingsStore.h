@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/SettingsBatch.h"
+
 namespace engine {
 
 class SettingsStore {
@@ -21,6 +23,9 @@ public:
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual bool contains(std::string_view key) = 0;
     virtual void remove(std::string_view key) = 0;
+    // Every change of the batch in one transaction: all are durable when it
+    // returns true; on false (logged) none was made.
+    virtual bool apply(const SettingsBatch& batch) = 0;
     // Every set is already durable; flush exists for callers that ask for it.
     virtual void flush() = 0;
 

@@ -311,6 +311,16 @@ void EvolveScene::onExecGacha(int gachaLv, int payType, int amount) {
     PelkaSoundManager::sharedManager()->playSound(kCheerSound);
 }
 
+bool EvolveScene::isOfferedGacha(int gachaLv, int payType, int amount) {
+    if (gachaLv < 1 || gachaLv > 3) return false;
+    if (payType != EvolveGachaConfirmView::kPayByMoney && payType != EvolveGachaConfirmView::kPayByDia) return false;
+    int price = EvolveGachaConfirmView::priceOf(gachaLv, payType);
+    if (price == EvolveGachaConfirmView::kNotOffered || amount != price) return false;
+    int held = payType == EvolveGachaConfirmView::kPayByMoney ? PelkaGlobalData::getCurrentMoney()
+                                                              : PelkaGlobalData::getCurrentPurchaseItemValue();
+    return held >= price;
+}
+
 void EvolveScene::disableGachaButtons() {
     isButtonBlinking_ = false;
     for (int i = 0; i < kGachaCount; ++i) {
@@ -347,8 +357,9 @@ void EvolveScene::eventFromView(const std::string& name, const Value& object) {
             return;
         }
         int gachaLv = object.at(0).asInt(), payType = object.at(1).asInt(), amount = object.at(2).asInt();
-        if (gachaLv < 0 || gachaLv > 3 || amount < 0) {
-            engine::log("EvolveScene: onExecGacha %d %d %d is not a gacha", gachaLv, payType, amount);
+        if (!isOfferedGacha(gachaLv, payType, amount)) {
+            engine::log("EvolveScene: onExecGacha %d %d %d is not a gacha of the table, or not affordable; ignored",
+                        gachaLv, payType, amount);
             return;
         }
         onExecGacha(gachaLv, payType, amount);

@@ -579,16 +579,22 @@ void GameScene::onRecoverPlate() {
     if (Node* dia = getObject("currentPurchaseItem")) dia->setZOrder(kSecondViewZ);
 }
 
-void GameScene::onExecRecoverCD() {
+int GameScene::onExecRecoverCD() {
     std::uint32_t now = nowSeconds();
+    int created = 0;
     for (int i = 0; i < kPlateSlotCount; ++i) {
         if (plateSlots_[size_t(i)] != 0) continue;
         plateSlots_[size_t(i)] = 1;
         createNewPlate(i, now, true);
+        ++created;
     }
+    // The plate timer may have filled the last slot while the confirmation
+    // was open: nothing is refilled then, and nothing is charged.
+    if (created == 0) return 0;
     PelkaGlobalData::sharedManager()->lastProductFeedDate = now;
     storeTime(SettingsKeys::kLastProductFeedDate, now);
     if (auto* dia = getObjectAs<CurrentPurchaseItemView>("currentPurchaseItem")) dia->addValue(-1);
+    return created;
 }
 
 void GameScene::onFeedButton() {
@@ -738,9 +744,6 @@ void GameScene::eventFromView(const std::string& name, const Value& object) {
     } else if (name == "onExecUsePuchaseItemConfirmView") {
         toRoot("unLockBottomTab", Value());
         if (Node* dia = getObject("currentPurchaseItem")) dia->setZOrder(kWidgetZ);
-        if (object.asInt() == 1) {
-            onExecRecoverCD();
-            toRoot("onDialogMsg", Value(37));
-        }
+        if (object.asInt() == 1) toRoot("onDialogMsg", Value(onExecRecoverCD() > 0 ? 37 : 36));
     }
 }

@@ -64,7 +64,9 @@ public:
     static void removeFromActiveList(const std::string& key, const std::string& entry);
 
     // --- plates for dia, feed button, evolution
-    void onExecRecoverCD();
+    // Fills every free plate slot and charges one dia when at least one
+    // plate was created; returns the plates created.
+    int onExecRecoverCD();
     void onFeedButton();
     void drawEvolveEvent();
     void onGotoEvolveScene();

@@ -100,7 +100,9 @@ void PurchaseMaterialView::onPurchaseByHeart(engine::Node* button) {
     if (closed_ || !button) return;
     int t = button->getTag() - kHeartButtonTag;
     if (!isMaterialType(t)) return;
-    if (PelkaGlobalData::getCurrentMoney() > kHeartPrice - 1) {
+    if (isStockFull(t)) {
+        refuse(kStockFullMessage);
+    } else if (PelkaGlobalData::getCurrentMoney() > kHeartPrice - 1) {
         PelkaSoundManager::playCommandButtonSound();
         openConfirmation(ShoppingPurchaseConfirmView::kPurchaseTypeMaterialByHeart, t);
     } else {
@@ -112,12 +114,18 @@ void PurchaseMaterialView::onPurchaseByDia(engine::Node* button) {
     if (closed_ || !button) return;
     int t = button->getTag() - kDiaButtonTag;
     if (!isMaterialType(t)) return;
-    if (PelkaGlobalData::getCurrentPurchaseItemValue() < kDiaPrice) {
+    if (isStockFull(t)) {
+        refuse(kStockFullMessage);
+    } else if (PelkaGlobalData::getCurrentPurchaseItemValue() < kDiaPrice) {
         refuse(kNotEnoughDiaMessage);
     } else {
         PelkaSoundManager::playCommandButtonSound();
         openConfirmation(ShoppingPurchaseConfirmView::kPurchaseTypeMaterialByDia, t);
     }
+}
+
+bool PurchaseMaterialView::isStockFull(int materialType) {
+    return PelkaGlobalData::getMaterialStock(materialType) >= PelkaGlobalData::kMaterialStockMax;
 }
 
 void PurchaseMaterialView::refuse(int message) {

@@ -36,6 +36,7 @@ constexpr int kHeartsBoughtMessage = 29;
 constexpr int kAllScoresBoughtMessage = 38;
 constexpr int kSpecialItemBoughtMessage = 40;
 constexpr int kMaterialsBoughtMessage = 42;
+constexpr int kStockFullMessage = 45;
 constexpr int kShareTutorialRow = 24;
 constexpr int kConfirmTypeAllScores = 2;
 constexpr int kConfirmTypeSpecialItem = 3;
@@ -310,6 +311,12 @@ void ShoppingScene::purchaseMaterial(const Value& object) {
     int t = object.at(0).asInt();
     if (!isMaterialType(t)) {
         engine::log("shop: material purchase of type %d ignored", t);
+        return;
+    }
+    if (PelkaGlobalData::getMaterialStock(t) >= PelkaGlobalData::kMaterialStockMax) {
+        // The stock is at its cap: the units would be lost, so nothing is charged.
+        engine::log("shop: material %d is at its cap; purchase refused", t);
+        showDialogMessage(kStockFullMessage);
         return;
     }
     PelkaGlobalData::addMaterialStock(t, kMaterialUnits);

@@ -1,6 +1,7 @@
 #include "ui/RootScene.h"
 
 #include "bridge/InAppPurchase.h"
+#include "core/StorePurchaseLedger.h"
 #include "bridge/NativeCallBacker.h"
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
@@ -225,16 +226,28 @@ void RootScene::eventFromNative(const std::string& name, const std::string& text
         PelkaGlobalData::setPurchaseItemInfo(text);
         isPurchaseInfoRequested_ = false;
     } else if (event == "RecoverPurchase") {
-        int dia = PelkaGlobalData::getDiaAmountOfStoreProduct(text);
-        if (dia <= 0) {
+        if (StorePurchaseLedger::creditRecovered(text) <= 0) {
             engine::log("RecoverPurchase: unknown store product |%s|", text.c_str());
             return;
         }
-        PelkaGlobalData::addPurchaseItemValue(dia);
         scheduleOnce([this](float) { onDrawPurchaseRecoverMessage(); }, 0.01f, "onDrawPurchaseRecoverMessage");
         return;
     }
     forwardToChild(name, event, text, value);
+    if (!purchaseEventChild_ && isStoreOutcome(event)) settleStoreOutcome(event, text);
+}
+
+bool RootScene::isStoreOutcome(const std::string& event) {
+    return event == "PurchaseSuccess" || event == "FailedPurchase" || event == "CancelPurchase" ||
+           event == "PurchaseTimeOut";
+}
+
+void RootScene::settleStoreOutcome(const std::string& event, const std::string& productId) {
+    // No dia store is open (it was closed, or the app restarted since the
+    // purchase began): the same rule settles the purchase here.
+    StorePurchaseLedger::Outcome outcome = StorePurchaseLedger::applyOutcome(event, productId);
+    if (outcome.creditedDia > 0)
+        scheduleOnce([this](float) { onDialogMsg(kDiaBoughtMessage); }, 0.01f, "onDrawDiaBoughtMessage");
 }
 
 void RootScene::forwardToChild(const std::string& name, const std::string& event, const std::string& text,

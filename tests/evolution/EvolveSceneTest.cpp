@@ -209,6 +209,41 @@ TEST_F(EvolveSceneTest, ADamagedPlayerLevelNeitherWrapsNorGoesBelowOne) {
     }
 }
 
+TEST_F(EvolveSceneTest, OnlyAGachaOfTheTableAtItsPriceIsApplied) {
+    struct Case {
+        const char* name;
+        int gachaLv, payType, amount;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"hearts, level 1 at its price", 1, 1, 15000, true},
+        {"dia, special at its price", 3, 2, 20, true},
+        {"another pay type", 1, 3, 15000, false},
+        {"pay type 0", 2, 0, 5, false},
+        {"amount 0", 2, 2, 0, false},
+        {"below the price", 2, 1, 99999, false},
+        {"above the price", 1, 2, 2, false},
+        {"hearts for the special, which takes only dia", 3, 1, 0, false},
+        {"level 0", 0, 1, 0, false},
+        {"level 4", 4, 2, 1, false},
+        {"more than the player holds", 2, 1, 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeLaterRun(5, 50000, 30);
+        openRoot();
+        scene()->eventFromView("onExecGacha", Value::array({Value(c.gachaLv), Value(c.payType), Value(c.amount)}));
+        EXPECT_EQ(scene()->getGachaLevel(), c.applied ? c.gachaLv : 0);
+        int heartsPaid = c.applied && c.payType == 1 ? c.amount : 0;
+        int diaPaid = c.applied && c.payType == 2 ? c.amount : 0;
+        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_MONEY"), 50000 - heartsPaid);
+        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 30 - diaPaid);
+        director().end();
+        forgetGame();
+        EvolveScene::resetRunState();
+    }
+}
+
 TEST_F(EvolveSceneTest, AboveLevel37TheLastLevelsTutorialIsShown) {
     storeLaterRun(38, 0, 0);
     engine::Platform::settings().remove("SAVED_KEY_TUTORIAL39");

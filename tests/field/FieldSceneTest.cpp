@@ -200,6 +200,24 @@ TEST_F(FieldSceneTest, RecoveringPlatesCostsOneDiaAndFillsEveryFreeSlot) {
     EXPECT_EQ(dialogRows(), std::vector<int>{37});
 }
 
+TEST_F(FieldSceneTest, PlateTimerFillingTheLastSlotWhileTheConfirmationIsOpenMakesOKFree) {
+    setInt(SettingsKeys::kCurrentPlateNum, 7);
+    setTime(SettingsKeys::kLastProductFeedDate, kNow);
+    launch();
+    int dia = PelkaGlobalData::getCurrentPurchaseItemValue();
+    field_->eventFromView("onRecoverPlate", Value());
+    UsePuchaseItemConfirmView* confirm = confirmView();
+    ASSERT_NE(confirm, nullptr);
+    advance(int(GameScene::kCreationInterval) + 1);
+    frames(15);
+    ASSERT_EQ(plateCount(), 8u);  // the timer's plate
+    tapNode(confirm->getOkButton());
+    frames(1);
+    EXPECT_EQ(confirmView(), nullptr);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentPurchaseItem), dia);
+    EXPECT_EQ(dialogRows(), std::vector<int>{36});
+}
+
 TEST_F(FieldSceneTest, RecoveringWithEightPlatesOrWithoutDiaCostsNothing) {
     setInt(SettingsKeys::kCurrentPlateNum, 8);
     launch();

@@ -67,6 +67,33 @@ TEST(SqliteSettingsStore, SaveIsAPlainTableAnySqliteClientReads) {
     EXPECT_EQ(reopened.getString("SAVED_KEY_BOOST_TIME", ""), "1700000000");
 }
 
+TEST(SqliteSettingsStore, BatchIsOneTransactionThatSurvivesReopeningOrLeavesNothing) {
+    velune_test::TempDirectory dir;
+    {
+        SqliteSettingsStore store(dir.path());
+        store.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 2);
+        engine::SettingsBatch credit;
+        credit.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 22).remove("SAVED_KEY_PENDING_STORE_PURCHASES");
+        EXPECT_TRUE(store.apply(credit));
+    }
+    // Another client makes one key unwritable: a batch touching it writes none of its keys.
+    EXPECT_EQ(runSqliteShell(dir.file("settings.sqlite3"),
+                             "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'SAVED_KEY_REFUSED' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              "");
+    SqliteSettingsStore store(dir.path());
+    EXPECT_EQ(store.getInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 0), 22);
+    engine::LogCapture log;
+    engine::SettingsBatch batch;
+    batch.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 42).setInt("SAVED_KEY_REFUSED", 1);
+    EXPECT_FALSE(store.apply(batch));
+    EXPECT_TRUE(log.contains("cannot write SAVED_KEY_REFUSED"));
+    EXPECT_TRUE(log.contains("rolled back"));
+    EXPECT_EQ(store.getInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 0), 22);
+    store.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 23);  // the connection is usable afterwards
+    EXPECT_EQ(store.getInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 0), 23);
+}
+
 TEST(SqliteSettingsStore, SecondProcessWritesAreSeenAtTheNextRead) {
     velune_test::TempDirectory dir;
     SqliteSettingsStore store(dir.path());

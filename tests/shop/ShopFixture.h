@@ -123,6 +123,18 @@ protected:
             if (auto* d = dynamic_cast<DialogTutorialView*>(child.get())) rows.push_back(d->getRowNumber());
         return rows;
     }
+    // Taps OK on every message on screen, newest first, as the player would.
+    void closeMessages() {
+        for (;;) {
+            DialogTutorialView* newest = nullptr;
+            for (auto& child : root_->getChildren())
+                if (auto* d = dynamic_cast<DialogTutorialView*>(child.get())) newest = d;
+            if (!newest) return;
+            frames(30);  // its fade-in
+            tapTag(newest, DialogTutorialView::kFirstButtonTag);
+            frames(30);  // its fade-out
+        }
+    }
     bool tabBarTouchable() { return root_->getTabBar()->getMenu()->isEnabled(); }
 
     int soundCount(const std::string& path) const {

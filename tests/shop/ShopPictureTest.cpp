@@ -65,7 +65,7 @@ TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {
     shot("dia");
     openView<PurchaseDiaView>()->execActualPurchaseEvent(1);
     shot("dia_loading");
-    openView<PurchaseDiaView>()->onCancelPurchase();
+    openView<PurchaseDiaView>()->onCancelPurchase(openView<PurchaseDiaView>()->getWorkingProductId());
     frames(2);
     openView<PurchaseDiaView>()->onClosePurchaseDiaView();
 
