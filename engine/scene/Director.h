@@ -60,6 +60,9 @@ public:
     // One frame with an explicit delta (tests).
     void stepWithDelta(float dt);
     std::uint64_t frameCount() const { return frames_; }
+    // Draws the current state once more without advancing time (comparing
+    // renderers, or a host that needs the picture again).
+    void redraw() { drawScene(); }
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actions_; }
