@@ -4,10 +4,16 @@
 
 #include "backends/sdl/SdlFontRasterizer.h"
 #include "backends/sdl/SdlImageDecoder.h"
+#include "backends/sdl/SdlPngWriter.h"
 #include "backends/sdl/SdlRenderer.h"
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Director.h"
+
+#ifdef VELUNE_WITH_GLES
+#include "backends/gles/EglPbufferContext.h"
+#include "backends/gles/GlesRenderer.h"
+#endif
 
 namespace engine {
 namespace {
@@ -19,50 +25,111 @@ SdlHost::SdlHost(SdlHostOptions options) : options_(std::move(options)) {}
 
 SdlHost::~SdlHost() { close(); }
 
+bool SdlHost::canDrawWithGles() {
+#ifdef VELUNE_WITH_GLES
+    return true;
+#else
+    return false;
+#endif
+}
+
 bool SdlHost::open() {
     if (isOpen()) return true;
+    bool gles = options_.drawing == SdlHostDrawing::Gles;
     if (!options_.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             log("SDL video did not start: %s", SDL_GetError());
             return false;
         }
         videoStarted_ = true;
+        if (gles) {
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+            SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+            SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        }
         window_ = SDL_CreateWindow(options_.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                   options_.width, options_.height, SDL_WINDOW_SHOWN);
+                                   options_.width, options_.height,
+                                   SDL_WINDOW_SHOWN | (gles ? SDL_WINDOW_OPENGL : 0));
         if (!window_) {
             log("window of %d x %d not made: %s", options_.width, options_.height, SDL_GetError());
             close();
             return false;
         }
     }
-    canvas_ = SdlCanvas::create(options_.width, options_.height);
-    if (!canvas_) {
+    if (!(gles ? openGles() : openSoftware())) {
         close();
         return false;
     }
-    canvas_->attachWindow(window_);
     if (options_.installDecoders) {
         Graphics::setImageDecoder(std::make_unique<SdlImageDecoder>());
         Graphics::setFontRasterizer(std::make_unique<SdlFontRasterizer>());
     }
-    Director& director = Director::instance();
-    director.setWinSizeInPixels(Size(float(options_.width), float(options_.height)));
-    auto renderer = std::make_unique<SdlRenderer>(canvas_);
-    renderer_ = renderer.get();
-    director.setRenderer(std::move(renderer));
+    Director::instance().setWinSizeInPixels(Size(float(options_.width), float(options_.height)));
+    open_ = true;
     return true;
 }
 
+bool SdlHost::openSoftware() {
+    canvas_ = SdlCanvas::create(options_.width, options_.height);
+    if (!canvas_) return false;
+    canvas_->attachWindow(window_);
+    auto renderer = std::make_unique<SdlRenderer>(canvas_);
+    renderer_ = renderer.get();
+    Director::instance().setRenderer(std::move(renderer));
+    return true;
+}
+
+bool SdlHost::openGles() {
+#ifdef VELUNE_WITH_GLES
+    if (window_) {
+        glContext_ = SDL_GL_CreateContext(window_);
+        if (!glContext_ || SDL_GL_MakeCurrent(window_, glContext_) != 0) {
+            log("no GL ES 2.0 context for the window: %s", SDL_GetError());
+            return false;
+        }
+        SDL_GL_SetSwapInterval(0);  // the program paces its frames itself
+    } else {
+        std::string whyNot;
+        pbuffer_ = EglPbufferContext::create(options_.width, options_.height, &whyNot);
+        if (!pbuffer_) {
+            log("no headless GL ES 2.0 context: %s", whyNot.c_str());
+            return false;
+        }
+    }
+    auto renderer = std::make_unique<GlesRenderer>(options_.width, options_.height);
+    if (!renderer->isReady()) return false;
+    if (window_) {
+        SDL_Window* window = window_;
+        renderer->setPresent([window] { SDL_GL_SwapWindow(window); });
+        renderer->setKeepFrames(true);
+    }
+    glesRenderer_ = renderer.get();
+    renderer_ = renderer.get();
+    Director::instance().setRenderer(std::move(renderer));
+    return true;
+#else
+    log("this build has no GL renderer");
+    return false;
+#endif
+}
+
 void SdlHost::close() {
-    if (Director* d = Director::current(); d && renderer_ && &d->renderer() == static_cast<Renderer*>(renderer_))
-        d->setRenderer(nullptr);
+    if (Director* d = Director::current(); d && renderer_ && &d->renderer() == renderer_) d->setRenderer(nullptr);
     renderer_ = nullptr;
+    glesRenderer_ = nullptr;
     if (canvas_) canvas_->attachWindow(nullptr);
     canvas_.reset();
+#ifdef VELUNE_WITH_GLES
+    pbuffer_.reset();
+#endif
+    if (glContext_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(glContext_));
+    glContext_ = nullptr;
     if (window_) SDL_DestroyWindow(window_);
     window_ = nullptr;
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
     videoStarted_ = false;
+    open_ = false;
 }
 
 float SdlHost::pixelScaleX() const {
@@ -182,12 +249,21 @@ int SdlHost::run(int maxFrames) {
     return frames;
 }
 
+Image SdlHost::snapshot() {
+    if (canvas_) return canvas_->snapshot();
+#ifdef VELUNE_WITH_GLES
+    if (glesRenderer_) return glesRenderer_->snapshot();
+#endif
+    return {};
+}
+
 bool SdlHost::screenshot(const std::string& path) {
-    if (!canvas_) {
+    if (!isOpen()) {
         log("screenshot not taken (no frame): %s", path.c_str());
         return false;
     }
-    return canvas_->savePng(path);
+    if (canvas_) return canvas_->savePng(path);
+    return SdlPngWriter::write(snapshot(), path);
 }
 
 }  // namespace engine

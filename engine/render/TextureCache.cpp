@@ -32,6 +32,11 @@ Texture* TextureCache::find(const std::string& path) const {
     return it == textures_.end() ? nullptr : it->second.get();
 }
 
+void TextureCache::forEachTexture(const std::function<void(const Texture&)>& visit) const {
+    for (const auto& [path, texture] : textures_)
+        if (texture) visit(*texture);
+}
+
 void TextureCache::remove(const std::string& path) { textures_.erase(path); }
 
 void TextureCache::removeUnused() {

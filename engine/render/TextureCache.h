@@ -2,6 +2,7 @@
 // Textures of picture files, keyed by asset path: each file is read
 // (Platform::files()) and decoded (Graphics::imageDecoder()) once. A file
 // that is missing or no picture gives no texture and one log line, once.
+#include <functional>
 #include <string>
 #include <unordered_map>
 
@@ -19,6 +20,8 @@ public:
     void removeUnused();
     void clear() { textures_.clear(); }
     size_t size() const { return textures_.size(); }
+    // Every texture held (a renderer uploads them again after a lost context).
+    void forEachTexture(const std::function<void(const Texture&)>& visit) const;
     // Files read and decoded so far.
     int loadCount() const { return loads_; }
 

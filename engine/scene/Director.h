@@ -68,6 +68,9 @@ public:
     // Game steps so far (the game counts its frames in these), and drawings.
     std::uint64_t frameCount() const { return frames_; }
     std::uint64_t drawCount() const { return draws_; }
+    // Draws the current state once more without advancing time (comparing
+    // renderers, or a host that needs the picture again).
+    void redraw() { drawScene(); }
 
     Scheduler& scheduler() { return *scheduler_; }
     ActionManager& actionManager() { return *actions_; }

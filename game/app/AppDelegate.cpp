@@ -11,6 +11,7 @@
 #include "core/TextNumber.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
+#include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "ui/RootScene.h"
@@ -80,9 +81,10 @@ void AppDelegate::onSurfaceCreated(int widthPixels, int heightPixels) {
 }
 
 void AppDelegate::onSurfaceRecreated() {
-    // Textures live in memory and the renderers upload them again on their
-    // own; only the game state must stay untouched.
+    // The host's drawing has rebuilt its graphics state in the new context
+    // (shaders, textures); the game state stays untouched.
     engine::log("event_come_to_foreground");
+    engine::NotificationCenter::instance().post("event_come_to_foreground");
 }
 
 void AppDelegate::applicationDidFinishLaunching() {

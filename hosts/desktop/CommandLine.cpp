@@ -91,6 +91,16 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
                                std::to_string(kMaxWindowSide) + " each)";
                 return result;
             }
+        } else if (name == "--renderer") {
+            if (!value(text)) return result;
+            if (text == "gl") {
+                o.renderer = RendererChoice::Gl;
+            } else if (text == "software") {
+                o.renderer = RendererChoice::Software;
+            } else {
+                result.error = "--renderer: '" + text + "' is neither gl nor software";
+                return result;
+            }
         } else if (name == "--frames") {
             if (!value(text)) return result;
             std::int64_t n = 0;
@@ -130,6 +140,9 @@ options:
                          default $XDG_DATA_HOME/velune-card or ~/.local/share/velune-card)
   --assets DIR           the game's content folder (default: the built-in asset folder)
   --size WxH             window size in pixels (default 640x960)
+  --renderer gl|software draw with GL ES 2.0 (window: SDL's GL ES context; headless:
+                         EGL) or with the software renderer (default: gl when a GL ES
+                         context can be had, else software)
   --frames N             run N frames, then end (with or without a script)
   --script FILE          run the script FILE (lines below)
   --screenshot PNG       write the last frame as a PNG picture at the end

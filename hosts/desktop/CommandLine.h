@@ -6,8 +6,13 @@
 #include <string>
 #include <vector>
 
+// Which renderer draws the frame: the GL ES one when a context can be had
+// (Auto falls back to the software one), or one of them for certain.
+enum class RendererChoice { Auto, Gl, Software };
+
 struct DesktopOptions {
     bool headless = false;
+    RendererChoice renderer = RendererChoice::Auto;
     std::string dataDirectory;  // empty: the user's XDG data directory
     std::string assetDirectory;
     int widthPixels = 640;

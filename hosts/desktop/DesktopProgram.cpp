@@ -87,11 +87,22 @@ bool DesktopProgram::setUp() {
     displayOptions.width = options_.widthPixels;
     displayOptions.height = options_.heightPixels;
     displayOptions.headless = options_.headless;
+    const bool tryGl = options_.renderer == RendererChoice::Gl ||
+                       (options_.renderer == RendererChoice::Auto && engine::SdlHost::canDrawWithGles());
+    displayOptions.drawing = tryGl ? engine::SdlHostDrawing::Gles : engine::SdlHostDrawing::Software;
     display_ = std::make_unique<engine::SdlHost>(displayOptions);
-    if (!display_->open()) {
+    bool opened = display_->open();
+    if (!opened && tryGl && options_.renderer == RendererChoice::Auto) {
+        engine::log("no GL ES context; drawing with the software renderer");
+        displayOptions.drawing = engine::SdlHostDrawing::Software;
+        display_ = std::make_unique<engine::SdlHost>(displayOptions);
+        opened = display_->open();
+    }
+    if (!opened) {
         engine::log("the %s cannot be opened", options_.headless ? "offscreen frame" : "window");
         return false;
     }
+    engine::log("renderer: %s", display_->drawing() == engine::SdlHostDrawing::Gles ? "gl" : "software");
     // Minimising and restoring the window is the app leaving and coming back.
     display_->setOnMinimize([this] { enterBackground(); });
     display_->setOnRestore([this] { enterForeground(); });

@@ -13,13 +13,15 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
+#include "core/PelkaGlobalData.h"
+#include "core/PelkaUtil.h"
 #include "bridge/InAppPurchase.h"
 #include "bridge/NativeCallBacker.h"
 #include "bridge/PelkaNativeCallBack.h"
 #include "bridge/PelkaTweet.h"
 #include "bridge/PelkaWebView.h"
-#include "bridge/jni/GameThreadGate.h"
-#include "bridge/jni/JniStrings.h"
+#include "bridge/GameThreadGate.h"
+#include "hosts/android/JniStrings.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/services/Platform.h"
@@ -92,6 +94,19 @@ JNIEXPORT jlong JNICALL PROBE(frameCount)(JNIEnv*, jclass) {
 JNIEXPORT jlong JNICALL PROBE(settingInt)(JNIEnv* env, jclass, jstring key, jlong missing) {
     GameThreadGate::Scope scope;
     return engine::Platform::settings().getInt(JniStrings::toUtf8(env, key), missing);
+}
+
+// A player who has a card and has seen every tutorial: the game opens on the
+// field. Written into the store setDirectories installed, before the launch.
+JNIEXPORT void JNICALL PROBE(saveACard)(JNIEnv*, jclass) {
+    GameThreadGate::Scope scope;
+    engine::Value chara = engine::Value::dictionary();
+    chara.set("charaId", 1);
+    chara.set("rareLv", 1);
+    chara.set("exp", 0);
+    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
+    for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
+    engine::Platform::settings().flush();
 }
 
 JNIEXPORT jlong JNICALL PROBE(installReceiver)(JNIEnv*, jclass) {

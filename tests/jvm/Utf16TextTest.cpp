@@ -1,4 +1,4 @@
-#include "bridge/jni/Utf16Text.h"
+#include "hosts/android/Utf16Text.h"
 
 #include <gtest/gtest.h>
 

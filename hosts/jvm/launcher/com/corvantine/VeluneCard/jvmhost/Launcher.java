@@ -13,7 +13,8 @@ import java.util.Arrays;
  * it here.
  *
  * Usage: Launcher CLASS_DIRS RUNNER_ARGS... (CLASS_DIRS joined by the path
- * separator).
+ * separator). The runner is BridgeRunner, or the class named by the system
+ * property velune.runner (in the same package).
  */
 public final class Launcher {
     private Launcher() {}
@@ -28,7 +29,8 @@ public final class Launcher {
         for (int i = 0; i < dirs.length; ++i) urls[i] = new File(dirs[i]).toURI().toURL();
         int code;
         try (URLClassLoader app = new URLClassLoader("velune-app", urls, ClassLoader.getPlatformClassLoader())) {
-            Class<?> runner = Class.forName("com.corvantine.VeluneCard.jvmhost.BridgeRunner", true, app);
+            String name = System.getProperty("velune.runner", "BridgeRunner");
+            Class<?> runner = Class.forName("com.corvantine.VeluneCard.jvmhost." + name, true, app);
             Method run = runner.getMethod("run", String[].class);
             code = (Integer) run.invoke(null, (Object) Arrays.copyOfRange(args, 1, args.length));
         }

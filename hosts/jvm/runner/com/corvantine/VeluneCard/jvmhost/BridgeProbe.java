@@ -26,6 +26,9 @@ public final class BridgeProbe {
 
     public static native long settingInt(String key, long missing);
 
+    /** Writes a save that has a card and every tutorial seen (the game opens on the field); before the launch. */
+    public static native void saveACard();
+
     /** Registers the probe's callback object; gives its address. */
     public static native long installReceiver();
 

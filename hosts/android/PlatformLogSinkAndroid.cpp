@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "bridge/jni/PlatformLogSink.h"
+#include "hosts/android/PlatformLogSink.h"
 #include "engine/base/Log.h"
 
 void PlatformLogSink::install() {

@@ -1,7 +1,7 @@
-#include "bridge/jni/JniHostCalls.h"
+#include "hosts/android/JniHostCalls.h"
 
-#include "bridge/jni/JniStrings.h"
-#include "bridge/jni/JniThreadEnv.h"
+#include "hosts/android/JniStrings.h"
+#include "hosts/android/JniThreadEnv.h"
 #include "engine/base/Log.h"
 
 namespace {

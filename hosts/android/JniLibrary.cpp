@@ -7,9 +7,9 @@
 #include <memory>
 
 #include "bridge/HostCalls.h"
-#include "bridge/jni/JniHostCalls.h"
-#include "bridge/jni/JniThreadEnv.h"
-#include "bridge/jni/PlatformLogSink.h"
+#include "hosts/android/JniHostCalls.h"
+#include "hosts/android/JniThreadEnv.h"
+#include "hosts/android/PlatformLogSink.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "bridge/jni/JniStrings.h"
+#include "hosts/android/JniStrings.h"
 
 #include <limits>
 
-#include "bridge/jni/Utf16Text.h"
+#include "hosts/android/Utf16Text.h"
 #include "engine/base/Log.h"
 
 static_assert(sizeof(jchar) == sizeof(char16_t), "jchar holds one UTF-16 unit");

@@ -24,14 +24,19 @@ public:
     // are; installs the store, the asset files and the audio engine. Only
     // before the start sequence has run.
     static void setDirectories(const std::string& dataDirectory, const std::string& assetDirectory);
-    // The first surface installs the drawing and starts the game; a later
-    // one counts as re-created.
+    // The first surface installs the drawing (into the graphics context the
+    // host has made current on this thread) and starts the game; a later one
+    // counts as re-created.
     static void surfaceCreated(int widthPixels, int heightPixels);
+    // A new context is current after the old one was lost: the drawing
+    // builds its shaders and textures again, then "event_come_to_foreground"
+    // is posted; the game's state is untouched.
     static void surfaceRecreated();
     static void didFinishLaunching();
     static void didEnterBackground();
     static void willEnterForeground();
-    // One frame: work queued by other threads, then one director step.
+    // One frame: work queued by other threads, then one director step,
+    // drawn into the context current on the calling thread.
     static void frame();
     // Window pixels, origin top left.
     static void touch(TouchPhase phase, int id, float x, float y);

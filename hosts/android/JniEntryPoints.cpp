@@ -7,8 +7,8 @@
 
 #include <exception>
 
-#include "bridge/jni/HostEvents.h"
-#include "bridge/jni/JniStrings.h"
+#include "bridge/HostEvents.h"
+#include "hosts/android/JniStrings.h"
 #include "engine/base/Log.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "bridge/jni/PlatformLogSink.h"
+#include "hosts/android/PlatformLogSink.h"
 
 // The engine writes to stderr until a sink is set; a desktop JVM shows it.
 void PlatformLogSink::install() {}

@@ -1,3 +1,3 @@
-#include "bridge/jni/AudioEngineOpener.h"
+#include "bridge/AudioEngineOpener.h"
 
 std::unique_ptr<engine::AudioEngine> AudioEngineOpener::open() { return nullptr; }

@@ -1,4 +1,4 @@
-#include "bridge/jni/HostEvents.h"
+#include "bridge/HostEvents.h"
 
 #include <atomic>
 #include <chrono>
@@ -9,10 +9,10 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/NativeCallBacker.h"
-#include "bridge/jni/AudioEngineOpener.h"
-#include "bridge/jni/DrawingBackend.h"
-#include "bridge/jni/GameThreadGate.h"
-#include "bridge/jni/SettingsStoreOpener.h"
+#include "bridge/AudioEngineOpener.h"
+#include "bridge/DrawingBackend.h"
+#include "bridge/GameThreadGate.h"
+#include "bridge/SettingsStoreOpener.h"
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Director.h"
@@ -104,6 +104,7 @@ void HostEvents::surfaceCreated(int widthPixels, int heightPixels) {
     GameThreadGate::Scope scope;
     if (surfaceSeen.exchange(true)) {
         engine::log("surface created again; handled as a re-created surface");
+        DrawingBackend::recreate();
         AppDelegate::instance().onSurfaceRecreated();
         return;
     }
@@ -118,6 +119,7 @@ void HostEvents::surfaceRecreated() {
     }
     GameThreadGate::claim();
     GameThreadGate::Scope scope;
+    DrawingBackend::recreate();
     AppDelegate::instance().onSurfaceRecreated();
 }
 

@@ -1,4 +1,4 @@
-#include "bridge/jni/JniThreadEnv.h"
+#include "hosts/android/JniThreadEnv.h"
 
 #include <atomic>
 

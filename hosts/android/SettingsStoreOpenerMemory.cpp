@@ -1,4 +1,4 @@
-#include "bridge/jni/SettingsStoreOpener.h"
+#include "bridge/SettingsStoreOpener.h"
 #include "engine/base/Log.h"
 #include "engine/services/MemorySettingsStore.h"
 

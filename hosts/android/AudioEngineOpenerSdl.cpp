@@ -1,7 +1,7 @@
 #include <SDL_hints.h>
 
 #include "backends/sdl_audio/SdlAudioEngine.h"
-#include "bridge/jni/AudioEngineOpener.h"
+#include "bridge/AudioEngineOpener.h"
 
 std::unique_ptr<engine::AudioEngine> AudioEngineOpener::open() {
     // SDL would take over SIGINT and SIGTERM, which belong to the Java VM

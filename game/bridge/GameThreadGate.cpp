@@ -1,4 +1,4 @@
-#include "bridge/jni/GameThreadGate.h"
+#include "bridge/GameThreadGate.h"
 
 #include <deque>
 #include <exception>

@@ -6,7 +6,7 @@
 #include "backends/sdl/SdlFontRasterizer.h"
 #include "backends/sdl/SdlImageDecoder.h"
 #include "backends/sdl/SdlRenderer.h"
-#include "bridge/jni/DrawingBackend.h"
+#include "bridge/DrawingBackend.h"
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Director.h"
@@ -24,3 +24,6 @@ void DrawingBackend::install(int widthPixels, int heightPixels) {
     engine::Graphics::setFontRasterizer(std::make_unique<engine::SdlFontRasterizer>());
     engine::Director::instance().setRenderer(std::make_unique<engine::SdlRenderer>(std::move(canvas)));
 }
+
+// The offscreen frame lives in memory: no context to lose.
+void DrawingBackend::recreate() {}

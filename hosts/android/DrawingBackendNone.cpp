@@ -1,4 +1,5 @@
-#include "bridge/jni/DrawingBackend.h"
+#include "bridge/DrawingBackend.h"
 
 // The director's null renderer and the engine's header-only decoders stay.
 void DrawingBackend::install(int, int) {}
+void DrawingBackend::recreate() {}
