@@ -79,7 +79,7 @@ TTF_Font* SdlFontRasterizer::fontFor(const std::string& fontName, float fontSize
 FontMetrics SdlFontRasterizer::metrics(const std::string& fontName, float fontSize) {
     TTF_Font* font = fontFor(fontName, fontSize);
     if (!font) return estimate_.metrics(fontName, fontSize);
-    return {float(TTF_FontHeight(font)), float(TTF_FontLineSkip(font))};
+    return {float(TTF_FontHeight(font)), float(TTF_FontLineSkip(font)), float(TTF_FontAscent(font))};
 }
 
 float SdlFontRasterizer::measure(const std::string& fontName, float fontSize, std::string_view line) {
