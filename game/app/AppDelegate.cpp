@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Platform.h"
 #include "ui/RootScene.h"
 
 using engine::Value;
@@ -135,6 +136,9 @@ void AppDelegate::applicationDidEnterBackground() {
     director.touchDispatcher().cancelAllTouches();
     if (RootScene* root = rootSceneOfRunningScene()) root->onGoToInActive();
     PelkaSoundManager::stopBackGroundMusic();
+    // The app may be killed in the background without a word: the save's main
+    // file takes what was written, off the game thread.
+    engine::Platform::settings().checkpointSoon();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

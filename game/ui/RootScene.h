@@ -21,6 +21,8 @@ public:
     static constexpr int kFieldScene = 0;
     static constexpr int kEvolutionScene = 7;
     static constexpr int kPurchaseRecoverMessage = 44;
+    // Shown once a run when the save can no longer be written.
+    static constexpr int kProgressNotKeptMessage = 45;
     static constexpr const char* kTutorialMaster = "csv/tutorial_master.csv";
 
     // The engine scene holding a new root scene; seeds the random generator
@@ -69,6 +71,9 @@ private:
     // The row of the number, or nothing (with a log line).
     engine::Value tutorialRow(int number) const;
     void forwardToChild(const std::string& name, const std::string& event, const std::string& text, int value);
+    // Every frame: tells the player, once, when the settings store no longer
+    // keeps progress (play goes on; what follows is lost when the app closes).
+    void tellIfProgressNotKept();
 
     int currentSceneNumber_ = -1;
     engine::RefPtr<BaseScene> currentScene_;
@@ -79,4 +84,5 @@ private:
     PelkaCallBack* purchaseEventChild_ = nullptr;
     engine::RefPtr<engine::Ref> purchaseEventChildHold_;
     bool isPurchaseInfoRequested_ = false;
+    bool progressNotKeptTold_ = false;
 };
