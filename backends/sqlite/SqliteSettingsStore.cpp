@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -272,6 +273,8 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
     std::string check;
     if ((rc = queryText(db_, "PRAGMA integrity_check", check)) != SQLITE_OK) return fail(rc);
     if (check != "ok") {
+        // The first complaint, on one line (SQLite puts the database's name on a line of its own).
+        std::replace(check.begin(), check.end(), '\n', ' ');
         why = "check failed: " + check;
         return OpenResult::Damaged;
     }

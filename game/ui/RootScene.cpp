@@ -12,6 +12,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/services/Platform.h"
 #include "ui/DialogTutorialView.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/PelkaButtonListView.h"
@@ -67,7 +68,15 @@ bool RootScene::init() {
     isPurchaseInfoRequested_ = false;
     updatePurchaseItemInfo();
     drawBottomBanner();
+    schedule([this](float) { tellIfProgressNotKept(); }, 0, "tellIfProgressNotKept");
     return true;
+}
+
+void RootScene::tellIfProgressNotKept() {
+    if (progressNotKeptTold_ || engine::Platform::settings().keepsProgress()) return;
+    progressNotKeptTold_ = true;
+    engine::log("the save cannot be written; the player is told that progress is not kept");
+    onDialogMsg(kProgressNotKeptMessage);
 }
 
 RootScene::~RootScene() {
@@ -128,6 +137,8 @@ void RootScene::changeScene(int sceneNumber) {
     }
     for (int tag : {kTabBarTag, kBannerPlaceholderTag})
         if (engine::Node* node = getChildByTag(tag)) node->setZOrder(0);
+    // What the old scene wrote goes into the save's main file now.
+    engine::Platform::settings().checkpointSoon();
 }
 
 Value RootScene::tutorialRow(int number) const {

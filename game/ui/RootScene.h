@@ -22,6 +22,8 @@ public:
     static constexpr int kEvolutionScene = 7;
     static constexpr int kPurchaseRecoverMessage = 44;
     static constexpr int kDiaBoughtMessage = 31;
+    // Shown once a run when the save can no longer be written.
+    static constexpr int kProgressNotKeptMessage = 46;
     static constexpr const char* kTutorialMaster = "csv/tutorial_master.csv";
 
     // The engine scene holding a new root scene; seeds the random generator
@@ -73,6 +75,9 @@ private:
     static bool isStoreOutcome(const std::string& event);
     void settleStoreOutcome(const std::string& event, const std::string& productId);
     void forwardToChild(const std::string& name, const std::string& event, const std::string& text, int value);
+    // Every frame: tells the player, once, when the settings store no longer
+    // keeps progress (play goes on; what follows is lost when the app closes).
+    void tellIfProgressNotKept();
 
     int currentSceneNumber_ = -1;
     engine::RefPtr<BaseScene> currentScene_;
@@ -83,4 +88,5 @@ private:
     PelkaCallBack* purchaseEventChild_ = nullptr;
     engine::RefPtr<engine::Ref> purchaseEventChildHold_;
     bool isPurchaseInfoRequested_ = false;
+    bool progressNotKeptTold_ = false;
 };

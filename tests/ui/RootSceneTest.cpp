@@ -9,8 +9,11 @@
 #include "bridge/NativeCallBacker.h"
 #include "core/PelkaUtil.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
+#include "engine/services/MemorySettingsStore.h"
+#include "engine/services/Platform.h"
 #include "ui/DialogTutorialView.h"
 #include "ui/PelkaButtonListView.h"
 #include "ui/RootScene.h"
@@ -323,4 +326,43 @@ TEST_F(RootSceneTest, SceneNumbersWithoutASceneShowAnEmptyOne) {
     EXPECT_TRUE(log.contains("scene 7 is not available yet"));
     root_->changeScene(0);
     EXPECT_TRUE(log.contains("scene 0 is not available yet"));
+}
+
+namespace {
+
+// A save that stops taking writes during play (the disk filled up).
+class StoreThatStopsKeeping : public engine::MemorySettingsStore {
+public:
+    bool keepsProgress() override { return keeps; }
+    void checkpointSoon() override { ++checkpointRequests; }
+    bool keeps = true;
+    int checkpointRequests = 0;
+};
+
+}  // namespace
+
+TEST_F(RootSceneTest, ThePlayerIsToldOnceARunWhenProgressCannotBeSaved) {
+    auto owned = std::make_unique<StoreThatStopsKeeping>();
+    StoreThatStopsKeeping* store = owned.get();
+    engine::Platform::setSettings(std::move(owned));
+    start(3);
+    runFor(0.5f);
+    EXPECT_TRUE(dialogs().empty());
+    // Changing scenes asks the save to checkpoint.
+    const int requests = store->checkpointRequests;
+    tapTab(2);
+    EXPECT_EQ(store->checkpointRequests, requests + 1);
+
+    store->keeps = false;
+    runFor(0.5f);
+    ASSERT_EQ(dialogs().size(), 1u);
+    auto* heading = dynamic_cast<engine::LabelTTF*>(dialogs()[0]->getChildByTag(DialogTutorialView::kHeadingTag));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->getString(), "進行を保存できない");
+    tapNode(dialogs()[0]->getChildByTag(DialogTutorialView::kFirstButtonTag));
+    EXPECT_TRUE(dialogs().empty());
+    // Play goes on and the message does not come back.
+    tapTab(3);
+    runFor(1.0f);
+    EXPECT_TRUE(dialogs().empty());
 }
