@@ -158,7 +158,7 @@ TEST(ContentCheckerTest, EachPlantedFaultIsReportedWithItsFileAndLine) {
         {"text tutorial without a position", [](ContentFolder& f) { f.replace(kTutorials, "2,1,230,", "2,1,上,"); },
          "csv/tutorial_master.csv:2: column 2 (position) \"上\" does not start with the band's y"},
         {"duplicate tutorial row", [](ContentFolder& f) { f.append(kTutorials, "14,0,見出し,本文\n"); },
-         "csv/tutorial_master.csv:44: duplicate row 14 (first at line 14)"},
+         "csv/tutorial_master.csv:45: duplicate row 14 (first at line 14)"},
         {"text that is not UTF-8", [](ContentFolder& f) { f.replace(kCardsN, "はじまりのテスル", "\x82\xcd\x82\xb6"); },
          "csv/chara_master_n.csv:2: column 1 is not UTF-8 text"},
     };
