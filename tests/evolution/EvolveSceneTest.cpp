@@ -3,7 +3,9 @@
 // what the kept card stores at each player level, and damaged saves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -245,11 +247,68 @@ TEST_F(EvolveSceneTest, OnlyAGachaOfTheTableAtItsPriceIsApplied) {
 }
 
 TEST_F(EvolveSceneTest, AboveLevel37TheLastLevelsTutorialIsShown) {
-    storeLaterRun(38, 0, 0);
-    engine::Platform::settings().remove("SAVED_KEY_TUTORIAL39");
-    openRoot();
-    ASSERT_NE(tutorialDialog(), nullptr);
-    EXPECT_EQ(tutorialDialog()->getRowNumber(), 39);
+    for (auto [playerLv, shown] : {std::pair{37, false}, std::pair{38, true}}) {
+        SCOPED_TRACE("level " + std::to_string(playerLv));
+        storeLaterRun(playerLv, 0, 0);
+        engine::Platform::settings().remove("SAVED_KEY_TUTORIAL39");
+        openRoot();
+        if (shown) {
+            ASSERT_NE(tutorialDialog(), nullptr);
+            EXPECT_EQ(tutorialDialog()->getRowNumber(), 39);
+        } else {
+            EXPECT_EQ(tutorialDialog(), nullptr);
+        }
+        director().end();
+        forgetGame();
+        EvolveScene::resetRunState();
+    }
+}
+
+TEST_F(EvolveSceneTest, TheCardsDrawnFollowTheWeightsOfTheGachaPaid) {
+    // Seeded draws through the scene after paying each gacha, at level 45
+    // (history and completed classes no longer count), one second apart as
+    // the picks of separate visits would be. Each class share must lie within
+    // the tolerance of its weight: about four standard deviations for the
+    // number of draws, far below the gap between the levels' weights.
+    struct Case {
+        int gachaLevel;
+        std::array<int, 4> perMille;
+        int draws;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {0, {710, 280, 8, 2}, 4000, 0.03},
+        {1, {500, 480, 17, 3}, 4000, 0.03},
+        {2, {350, 340, 300, 10}, 4000, 0.03},
+        // The special gacha draws only cards not owned: here n 5 and sr 25,
+        // evenly. Each of its draws reads the history once a card row, so
+        // fewer draws.
+        {3, {500, 0, 0, 500}, 100, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gacha level " + std::to_string(c.gachaLevel));
+        storeLaterRun(45, 0, 0);
+        if (c.gachaLevel == 3)
+            storeHistoryWhere([](int id, int lv) { return !(id == 5 && lv == 1) && !(id == 25 && lv == 4); });
+        openRoot();
+        if (c.gachaLevel != 0)
+            scene()->eventFromView("onExecGacha", Value::array({Value(c.gachaLevel), Value(1), Value(0)}));
+        ASSERT_EQ(scene()->getGachaLevel(), c.gachaLevel);
+        engine::Clock::instance().srand48(17);
+        std::array<int, 4> drawn{};
+        for (int i = 0; i < c.draws; ++i) {
+            engine::Clock::instance().advance(1);
+            Value row = scene()->getSomeCardFromCurrentState();
+            int rareLv = std::atoi(row.at(7).asString().c_str());
+            ASSERT_TRUE(rareLv >= 1 && rareLv <= 4) << rareLv;
+            ++drawn[size_t(rareLv - 1)];
+        }
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(drawn[k] / double(c.draws), c.perMille[k] / 1000.0, c.tolerance) << "class " << k + 1;
+        director().end();
+        forgetGame();
+        EvolveScene::resetRunState();
+    }
 }
 
 TEST_F(EvolveSceneTest, DamagedSavesStillGiveACard) {

@@ -6,14 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "TempDirectory.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 #include "engine/base/Log.h"
+#include "support/WaitUntil.h"
 
 extern char** environ;
 
@@ -148,22 +147,21 @@ TEST(SqliteSettingsStore, BackgroundThreadFoldsTheLogIntoTheMainFile) {
     for (int i = 0; i < 3000; ++i) store.setInt("SAVED_KEY_COUNTER", i);  // about 3000 log pages
 
     // Once the writes pause, the thread checkpoints and restarts the log itself.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (store.backgroundRestartCount() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GT(store.checkpointCount(), 0u);
-    ASSERT_GT(store.backgroundRestartCount(), 0u);
-    // Writes have stopped, so at most one more checkpoint runs; let it finish.
-    for (auto seen = store.checkpointCount();; seen = store.checkpointCount()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (store.checkpointCount() == seen) break;
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return store.backgroundRestartCount() > 0; }));
+    EXPECT_GT(store.checkpointCount(), 0u);
 
-    // The main file alone, without its log, already holds the values.
+    // The main file alone, without its log, already holds the values. One
+    // more checkpoint may still be writing it, so a copy taken meanwhile may
+    // be torn: copies are taken until one reads back.
     velune_test::TempDirectory copy;
-    std::filesystem::copy_file(dir.file("settings.sqlite3"), copy.file("settings.sqlite3"));
-    EXPECT_EQ(runSqliteShell(copy.file("settings.sqlite3"), "SELECT value FROM settings WHERE key = 'SAVED_KEY_FIRST'"),
-              "kept");
+    std::string first;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        std::filesystem::copy_file(dir.file("settings.sqlite3"), copy.file("settings.sqlite3"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        first = runSqliteShell(copy.file("settings.sqlite3"), "SELECT value FROM settings WHERE key = 'SAVED_KEY_FIRST'");
+        return first == "kept";
+    }));
+    EXPECT_EQ(first, "kept");
 }
 
 TEST(SqliteSettingsStore, UnusableDataDirectoryKeepsValuesInMemory) {
