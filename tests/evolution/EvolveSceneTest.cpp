@@ -287,12 +287,16 @@ TEST_F(EvolveSceneTest, TheCardsDrawnFollowTheWeightsOfTheGachaPaid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("gacha level " + std::to_string(c.gachaLevel));
-        storeLaterRun(45, 0, 0);
+        // Enough dia for any gacha, which is then paid at its table price.
+        storeLaterRun(45, 0, 9999);
         if (c.gachaLevel == 3)
             storeHistoryWhere([](int id, int lv) { return !(id == 5 && lv == 1) && !(id == 25 && lv == 4); });
         openRoot();
         if (c.gachaLevel != 0)
-            scene()->eventFromView("onExecGacha", Value::array({Value(c.gachaLevel), Value(1), Value(0)}));
+            scene()->eventFromView("onExecGacha",
+                                   Value::array({Value(c.gachaLevel), Value(EvolveGachaConfirmView::kPayByDia),
+                                                 Value(EvolveGachaConfirmView::priceOf(
+                                                     c.gachaLevel, EvolveGachaConfirmView::kPayByDia))}));
         ASSERT_EQ(scene()->getGachaLevel(), c.gachaLevel);
         engine::Clock::instance().srand48(17);
         std::array<int, 4> drawn{};
