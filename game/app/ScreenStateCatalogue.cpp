@@ -40,9 +40,11 @@ void setCard(int id, int rareLv, int exp) {
     PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaState, chara, PelkaUtil::kValueKindRecord);
 }
 
-void setHuntTargets(int count, int type) {
+// Every slot holds a target ("type_amount", slot by position), types in turn from `firstType`.
+void setHuntTargets(int count, int firstType) {
     Value list = Value::array();
-    for (int slot = 0; slot < count; ++slot) list.push(std::to_string(slot) + "_" + std::to_string(type));
+    for (int slot = 0; slot < count; ++slot)
+        list.push(std::to_string((firstType - 1 + slot) % 4 + 1) + "_" + std::to_string(slot % 3 + 1));
     PelkaUtil::setValueToUserDefault(SettingsKeys::kActiveHuntTargetList, list, PelkaUtil::kValueKindList);
 }
 
@@ -79,7 +81,9 @@ void playedSave(int level, int bought, int made) {
 
 void midGame() { playedSave(12, 6, 5); }
 
+// The tab bar's button of a scene (0 to 3), tapped; the card draw (7) has no tab.
 ScreenStep scene(int number) {
+    if (number >= 0 && number <= 3) return ScreenStep::tap("PelkaButtonListView#10003|MenuItemSprite#" + std::to_string(number + 1));
     return ScreenStep::run([number](RootScene& root) { root.changeScene(number); });
 }
 ScreenStep storePrices() {
@@ -125,12 +129,12 @@ std::vector<ScreenState> buildStates() {
     add("creation-hint-list-four-materials", [] { playedSave(30, 30, 0); }, {scene(1), S::tap("hintButton")});
 
     // --- the card draw of a later evolution
-    add("evolution", midGame, {scene(7)});
-    add("evolution-gacha-confirm", midGame, {scene(7), S::tap("gachaButton0")});
-    add("evolution-gacha-top-confirm", midGame, {scene(7), S::tap("gachaButton2")});
-    add("evolution-card-choice", midGame, {scene(7), S::tap("execButton"), S::wait(700)});
+    add("evolution", midGame, {scene(7), S::wait(400)});
+    add("evolution-gacha-confirm", midGame, {scene(7), S::wait(400), S::tap("gachaButton0")});
+    add("evolution-gacha-top-confirm", midGame, {scene(7), S::wait(400), S::tap("gachaButton2")});
+    add("evolution-card-choice", midGame, {scene(7), S::wait(400), S::tap("execButton"), S::wait(700)});
     add("evolution-card-keep-confirm", midGame,
-        {scene(7), S::tap("execButton"), S::wait(700), S::tap("EvolveEventCardView|Menu#10028")});
+        {scene(7), S::wait(400), S::tap("execButton"), S::wait(700), S::tap("cardView|Menu#10028")});
 
     // --- the shop
     add("shop", midGame, {scene(2)});
@@ -142,8 +146,8 @@ std::vector<ScreenState> buildStates() {
     add("shop-heart-dialog", midGame, {scene(2), S::tap("heartButton")});
     add("shop-heart-confirm", midGame, {scene(2), S::tap("heartButton"), S::tap("offerButton1")});
     add("shop-material-dialog", midGame, {scene(2), S::tap("mateiralButton")});
-    add("shop-material-heart-confirm", midGame, {scene(2), S::tap("mateiralButton"), S::tap("PurchaseMaterialView|Menu#10031")});
-    add("shop-material-dia-confirm", midGame, {scene(2), S::tap("mateiralButton"), S::tap("PurchaseMaterialView|Menu#10044")});
+    add("shop-material-heart-confirm", midGame, {scene(2), S::tap("mateiralButton"), S::tap("PurchaseMaterialView|offerButton1#10031")});
+    add("shop-material-dia-confirm", midGame, {scene(2), S::tap("mateiralButton"), S::tap("PurchaseMaterialView|offerButton4#10044")});
     add("shop-dia-store", midGame, {scene(2), storePrices(), S::tap("diaButton")});
     add("shop-dia-confirm", midGame, {scene(2), storePrices(), S::tap("diaButton"), S::tap("offerButton6")});
     add("shop-score-book", midGame, {scene(2), S::tap("bookButton")});

@@ -14,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/services/MemorySettingsStore.h"
 #include "engine/services/Platform.h"
+#include "evolution/EvolveScene.h"
 #include "ui/LayoutInspector.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/RootScene.h"
@@ -63,6 +64,7 @@ void ScreenStateRunner::close() {
     ExternalShareManager::reset();
     SceneFactory::reset();
     OutsideAddresses::reset();
+    EvolveScene::resetRunState();
 }
 
 RootScene* ScreenStateRunner::rootScene() {
@@ -91,7 +93,8 @@ std::string ScreenStateRunner::controlsText() {
     engine::Scene* running = engine::Director::instance().runningScene();
     if (!running) return "";
     std::string text;
-    for (const auto& c : LayoutInspector(running).reachableControls()) text += "  " + c.path + "\n";
+    LayoutInspector inspector(running);
+    for (const auto& c : inspector.reachableControls()) text += "  " + c.path + "\n";
     return text;
 }
 

@@ -101,6 +101,13 @@ const engine::ScrollView* clippingListOf(const Node* node, const Node** cell) {
     return nullptr;
 }
 
+// A label's text on one line, for messages.
+std::string quoted(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
+    return out + "\"";
+}
+
 const std::string* labelText(const Node* node) {
     if (auto* ttf = dynamic_cast<const engine::LabelTTF*>(node)) return &ttf->getString();
     if (auto* bm = dynamic_cast<const engine::LabelBMFont*>(node)) return &bm->getString();
@@ -195,11 +202,27 @@ void LayoutInspector::collectControls() {
     }
 }
 
+std::vector<Rect> LayoutInspector::hostCovers() const {
+    std::vector<Rect> covers;
+    if (!root_) return covers;
+    walk(root_, [&](Node* node) {
+        if (node->getName() == kHostCoverName) covers.push_back(screenBox(node));
+    });
+    return covers;
+}
+
 std::vector<LayoutProblem> LayoutInspector::check(engine::Size screen) const {
     std::vector<LayoutProblem> problems;
     const Rect screenRect(0, 0, screen.width, screen.height);
-    for (const Control& c : controls_)
+    const std::vector<Rect> covers = hostCovers();
+    for (const Control& c : controls_) {
         if (!within(c.box, screenRect)) problems.push_back({"off screen", c.path, "", {c.box, screenRect}});
+        // A control partly behind the banner is still reached where it shows;
+        // one whose middle is behind it is not.
+        engine::Vec2 middle(c.box.origin.x + c.box.size.width / 2, c.box.origin.y + c.box.size.height / 2);
+        for (const Rect& cover : covers)
+            if (cover.containsPoint(middle)) problems.push_back({"under the banner", c.path, "", {c.box, cover}});
+    }
     for (size_t i = 0; i < controls_.size(); ++i)
         for (size_t j = i + 1; j < controls_.size(); ++j)
             if (overlaps(controls_[i].box, controls_[j].box))
@@ -225,13 +248,16 @@ void LayoutInspector::checkTexts(engine::Size screen, std::vector<LayoutProblem>
             // A row the list shows whole must show its texts whole.
             if (cell && within(clippedBox(cell, screenBox(cell)), view) && within(screenBox(cell), view) &&
                 !within(box, view))
-                problems.push_back({"text cut", pathOf(node) + " \"" + *text + "\"", pathOf(list), {box, view}});
+                problems.push_back({"text cut", pathOf(node) + " " + quoted(*text), pathOf(list), {box, view}});
             box = intersection(box, view);
         }
         if (!within(box, screenRect)) {
-            problems.push_back({"text cut", pathOf(node) + " \"" + *text + "\"", "the screen", {box, screenRect}});
+            problems.push_back({"text cut", pathOf(node) + " " + quoted(*text), "the screen", {box, screenRect}});
             return;
         }
+        for (const Rect& cover : hostCovers())
+            if (overlaps(box, cover))
+                problems.push_back({"text cut", pathOf(node) + " " + quoted(*text), "the banner", {box, cover}});
         // A text that stands in a window picture stays inside it.
         if (Node* parent = node->getParent()) {
             engine::Vec2 middle(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
@@ -240,7 +266,7 @@ void LayoutInspector::checkTexts(engine::Size screen, std::vector<LayoutProblem>
                 Rect window = screenBox(sibling.get());
                 if (window.containsPoint(middle) && !within(box, window))
                     problems.push_back(
-                        {"text cut", pathOf(node) + " \"" + *text + "\"", pathOf(sibling.get()), {box, window}});
+                        {"text cut", pathOf(node) + " " + quoted(*text), pathOf(sibling.get()), {box, window}});
             }
         }
     });

@@ -4,7 +4,7 @@
 // dialog's; in a list only the rows the list shows), and what is wrong with
 // the layout: a reachable control not wholly on the screen, two reachable
 // controls that overlap, a text cut by the screen, by the list that shows
-// it or by the window it stands in, and a purchase button that is not level
+// it, by the window it stands in or by the host's banner, and a purchase button that is not level
 // with its offer's row. Boxes are in window points, origin bottom left.
 //
 // Offer rows are found by node names: the pieces of offer i are named
@@ -36,6 +36,10 @@ public:
         std::string path;
     };
 
+    // The name of a node whose box the host draws over (the banner's web
+    // view): nothing the player should see or tap may lie under it.
+    static constexpr const char* kHostCoverName = "hostCover";
+
     static std::string offerRowName(int offer);
     static std::string offerButtonName(int offer);
 
@@ -61,6 +65,7 @@ public:
 private:
     void collectControls();
     void checkTexts(engine::Size screen, std::vector<LayoutProblem>& problems) const;
+    std::vector<engine::Rect> hostCovers() const;
     void checkOfferRows(std::vector<LayoutProblem>& problems) const;
 
     engine::Node* root_;

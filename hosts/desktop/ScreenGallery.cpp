@@ -37,8 +37,8 @@ std::string htmlEscaped(const std::string& text) {
 }
 
 // Runs `visit` on every state on every size, each in an offscreen frame of
-// its size with the asset folder's content; false when a frame cannot open.
-bool forEachState(const std::string& assetDirectory, std::ostream& log,
+// its size (drawn only when `draw`) with the asset folder's content; false when a frame cannot open.
+bool forEachState(const std::string& assetDirectory, bool draw, std::ostream& log,
                   const std::function<void(const ScreenState&, engine::Size, engine::SdlHost&, const std::string&)>& visit) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -57,6 +57,8 @@ bool forEachState(const std::string& assetDirectory, std::ostream& log,
             ok = false;
             continue;
         }
+        // The check needs the real fonts' sizes, not the pictures.
+        if (!draw) engine::Director::instance().setRenderer(nullptr);
         for (const ScreenState& state : ScreenStateCatalogue::all()) {
             std::string error = ScreenStateRunner::open(state, options.width, options.height);
             visit(state, size, host, error);
@@ -80,7 +82,7 @@ int ScreenGallery::writeGallery(const std::string& directory, const std::string&
     }
     bool ok = true;
     std::string cells;
-    ok &= forEachState(assetDirectory, log, [&](const ScreenState& state, engine::Size size, engine::SdlHost& host,
+    ok &= forEachState(assetDirectory, true, log, [&](const ScreenState& state, engine::Size size, engine::SdlHost& host,
                                                 const std::string& error) {
         const std::string file = state.name + "@" + sizeText(size) + ".png";
         if (!error.empty()) log << state.name << " on " << sizeText(size) << ": " << error << "\n";
@@ -109,7 +111,7 @@ int ScreenGallery::writeGallery(const std::string& directory, const std::string&
 
 int ScreenGallery::checkLayout(const std::string& assetDirectory, std::ostream& out) {
     int problems = 0;
-    bool ok = forEachState(assetDirectory, out, [&](const ScreenState& state, engine::Size size, engine::SdlHost&,
+    bool ok = forEachState(assetDirectory, false, out, [&](const ScreenState& state, engine::Size size, engine::SdlHost&,
                                                     const std::string& error) {
         const std::string where = state.name + " " + sizeText(size) + ": ";
         if (!error.empty()) {
