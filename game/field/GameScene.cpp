@@ -174,8 +174,9 @@ void GameScene::buildWidgets() {
     }
     RefPtr<engine::Menu> feed =
         ViewHelper::createImageButtonAsSingle("Images/main/farm_feed_button.png", [this](Node*) { onFeedButton(); });
-    ViewHelper::setScale(feed, 86, 74);
-    ViewHelper::setOrigin(feed, 32, 240);
+    // Below the lowest hunt targets of the left column and left of the card's name.
+    ViewHelper::setScale(feed, 70, 60);
+    ViewHelper::setOrigin(feed, 37, 202);
     addChild(feed, kWidgetZ);
     addObject("feedButton", feed);
 

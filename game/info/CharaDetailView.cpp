@@ -82,7 +82,7 @@ bool CharaDetailView::initWithParamParent(const Value& record, PelkaCallBack* li
     float b = screenHeight(90) - 90;
     if (auto voice = ViewHelper::createImageButtonAsSingle("Images/info/voice_button.png",
                                                            [this](engine::Node*) { onVoice(); })) {
-        ViewHelper::setCenter(voice, 90, b + 127);
+        ViewHelper::setCenter(voice, 101.5f, b + 127);  // its picture on the screen's left edge
         if (voiceCount_ == 0) {
             voice->setEnabled(false);
             voice->setColor(kNoVoiceTint);
@@ -92,7 +92,8 @@ bool CharaDetailView::initWithParamParent(const Value& record, PelkaCallBack* li
     if (auto close = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_close.png",
                                                            [this](engine::Node*) { onCloseCharaDetailView(); })) {
         ViewHelper::setScale(close, 110, 55);
-        ViewHelper::setCenterAsHalfAnchor(close, 225, b + 115);
+        // Between the voice and share buttons, on neither.
+        ViewHelper::setCenter(close, 209, b + 115);
         addChild(close, 0, kCloseButtonTag);
     }
 

@@ -56,7 +56,8 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
 
     if (auto clear = ViewHelper::createImageButtonAsSingle("Images/info/info_button_clear.png",
                                                            [this](engine::Node*) { onClearPrize(); })) {
-        ViewHelper::setOrigin(clear, 265, screenHeight(300) + 150);
+        // Right of the evolution count, not over it.
+        ViewHelper::setOrigin(clear, 290, screenHeight(300) + 150);
         if (!clearPrizeAvailable_) clear->setColor(kLockedTint);
         addChild(clear);
         addObject("clearPrizeButton", clear);
@@ -65,7 +66,8 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
     bool soundOn = PelkaSoundManager::sharedManager()->isSoundEnabled();
     if (auto sound = ViewHelper::createImageButtonAsSingle(soundOn ? kSoundOffPicture : kSoundOnPicture,
                                                            [this](engine::Node*) { onChangeSoundState(); })) {
-        ViewHelper::setOrigin(sound, 30, screenHeight(270));
+        // Below the info buttons, its picture wholly on the screen.
+        ViewHelper::setOrigin(sound, 60, screenHeight(190));
         addChild(sound);
         addObject("soundButton", sound);
     }

@@ -13,6 +13,8 @@
 #include "engine/nodes/Menu.h"
 #include "shop/PurchaseConnectionLoadingView.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
+#include "engine/nodes/Sprite.h"
+#include "ui/LayoutInspector.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -60,15 +62,19 @@ bool PurchaseDiaView::initWithParamParent(const Value&, PelkaCallBack* listener)
     for (int r = 0; r < offerCount_; ++r) {
         float d = -48.0f * r;
         int offer = r + 1;
-        addPicture(kDiaIcon, 30, 30, 45, 380 + d);
+        const std::string row = LayoutInspector::offerRowName(offer);
+        if (auto* icon = addPicture(kDiaIcon, 30, 30, 45, 380 + d)) icon->setName(row);
         std::snprintf(text, sizeof text, "%d個", amounts.at(size_t(r)).asInt());
-        addBMLabel(text, engine::Color3B::white(), 1.1f, 75, 375 + d);
+        if (auto* label = addBMLabel(text, engine::Color3B::white(), 1.1f, 75, 375 + d)) label->setName(row);
         addBMLabel("/", engine::Color3B::white(), 1.2f, 120, 375 + d);
-        addBMLabel(prices.at(size_t(r)).asString(), engine::Color3B::white(), 1.0f, 132, 374 + d);
+        if (auto* label = addBMLabel(prices.at(size_t(r)).asString(), engine::Color3B::white(), 1.0f, 132, 374 + d))
+            label->setName(row);
         if (auto* button = addButton(
-                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 400 + d, true, 79,
-                39, offer))
+                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 400 + d, false, 79,
+                39, offer)) {
             button->setTag(offer);
+            button->setName(LayoutInspector::offerButtonName(offer));
+        }
         if (r + 1 < offerCount_) addPicture(kSeparatorImage, 250, 10, 40, 345 + d);
     }
 

@@ -42,7 +42,8 @@ constexpr int kConfirmTypeAllScores = 2;
 constexpr int kConfirmTypeSpecialItem = 3;
 constexpr int kMaxMaterialLevel = 10;
 
-constexpr float kMaterialIconPositions[4][2] = {{165, 198}, {190, 198}, {160, 185}, {185, 185}};
+// Right of the material button, not over its caption.
+constexpr float kMaterialIconPositions[4][2] = {{240, 184}, {272, 184}, {240, 164}, {272, 164}};
 const char* const kButtonNames[] = {"specialButton", "bookButton", "diaButton", "heartButton", "mateiralButton",
                                     "button1",       "button2",    "button3",   "button4"};
 
@@ -81,11 +82,13 @@ bool ShoppingScene::initWithParent(BaseScene* rootScene) {
     addImageButton("bookButton", "Images/shopping/music_buy_button.png", 265, 480, -1,
                    [this](engine::Node*) { onBook(); });
     if (PelkaUtil::getIntValueUserDefault(SettingsKeys::numbered(SettingsKeys::kFoundProductList, kSpecialItemId)) == 0)
-        addImageButton("specialButton", "Images/shopping/special_item_button.png", 60, 480, -1,
+        // Below the currency displays, left of the share button.
+        addImageButton("specialButton", "Images/shopping/special_item_button.png", 60, 452.5f, -1,
                        [this](engine::Node*) { onSpecial(); });
-    addImageButton("diaButton", "Images/shopping/daiya_buy_button.png", 90, 400, -1,
+    // The dia and heart buttons sit below the share button, not under it.
+    addImageButton("diaButton", "Images/shopping/daiya_buy_button.png", 90, 357, -1,
                    [this](engine::Node*) { onPurchaseItem(); });
-    addImageButton("heartButton", "Images/shopping/heart_buy_button.png", 240, 400, -1,
+    addImageButton("heartButton", "Images/shopping/heart_buy_button.png", 240, 357, -1,
                    [this](engine::Node*) { onPurchaseMoney(); });
     addImageButton("mateiralButton", "Images/shopping/material_buy_button.png", 160, 220, -1,
                    [this](engine::Node*) { onPurchaseMaterial(); });
@@ -109,7 +112,7 @@ bool ShoppingScene::initWithParent(BaseScene* rootScene) {
     shareRecord.set("rareLv", chara.get("rareLv").asInt());
     shareRecord.set("buttonType", 1);
     if (RefPtr<SNSShareButtonView> share = SNSShareButtonView::createWithParamParent(shareRecord, this)) {
-        ViewHelper::setOrigin(share, 115, 430);
+        ViewHelper::setOrigin(share, 115, 445);
         addChild(share);
         addObject("shareButton", share);
     }

@@ -14,6 +14,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/services/Platform.h"
 #include "ui/DialogTutorialView.h"
+#include "ui/LayoutInspector.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/PelkaButtonListView.h"
 #include "ui/SceneFactory.h"
@@ -87,9 +88,10 @@ void RootScene::buildTabBar() {
     Value param = Value::dictionary();
     param.set("parent", RefPtr<engine::Ref>(this));
     param.set("callBackId", "bottomButtonPressed");
-    param.set("basePos", "-5_0");
+    // Four tabs of 80 units side by side, none off the screen's edges.
+    param.set("basePos", "0_0");
     param.set("initButtonId", 1);
-    param.set("posList", Value::array({"-15_-20", "70_-15", "154_-15", "235_-20"}));
+    param.set("posList", Value::array({"0_-20", "80_-15", "160_-15", "240_-20"}));
     static const char* const kButtons[] = {"func_chara", "func_recipe", "func_shop", "func_info"};
     Value normal = Value::array(), active = Value::array();
     for (const char* name : kButtons) {
@@ -294,6 +296,8 @@ void RootScene::drawBottomBanner() {
             placeholder->setAnchorPoint({0, 1});
             ViewHelper::setScale(placeholder, 320, 50);
             placeholder->setPosition(0, height);
+            // The host's banner page is drawn over this place.
+            placeholder->setName(LayoutInspector::kHostCoverName);
             addChild(placeholder, 0, kBannerPlaceholderTag);
         }
     }

@@ -109,6 +109,11 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
                 return result;
             }
             o.frames = n;
+        } else if (name == "--gallery") {
+            if (!value(o.galleryDirectory)) return result;
+        } else if (name == "--check-layout") {
+            if (!noValue()) return result;
+            o.checkLayout = true;
         } else if (name == "--check-content") {
             o.checkContent = true;
             // The folder is optional: taken only when the next argument is no option.
@@ -148,6 +153,10 @@ options:
   --screenshot PNG       write the last frame as a PNG picture at the end
   --event-server URL     base address of the game's event server
   --check-content [DIR]  check the content folder (default: the asset folder) and exit
+  --gallery DIR          write a PNG of every screen state (on the three checked
+                         screen sizes) and DIR/index.html showing them all, then exit
+  --check-layout         check every screen state's layout, one line a problem;
+                         exit 0 only when there is none
   --demo                 show the engine demo scene instead of the game
   --help, -h             this text
 

@@ -24,6 +24,8 @@ struct DesktopOptions {
     bool checkContent = false;
     std::string contentDirectory;  // empty: the asset directory
     bool demo = false;
+    std::string galleryDirectory;  // --gallery: a picture of every screen state there, then exit
+    bool checkLayout = false;      // --check-layout: the layout check of every screen state, then exit
     bool help = false;
 };
 

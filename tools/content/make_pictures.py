@@ -757,9 +757,9 @@ def make_all(root):
     out = Writer(root)
     img = "Images/"
 
-    # --- tab bar: captions and shapes shifted so that the outer tabs stay on screen
-    tabs = [("func_chara", "ステージ", icon_card, 22, 96, 80), ("func_recipe", "作曲", icon_note, 2, 88, 76),
-            ("func_shop", "ショップ", icon_shop, 2, 88, 76), ("func_info", "インフォ", icon_info, 2, 92, 80)]
+    # --- tab bar: four tabs of 80 design units side by side across the 320-unit width
+    tabs = [("func_chara", "ステージ", icon_card, 2, 80, 80), ("func_recipe", "作曲", icon_note, 2, 80, 76),
+            ("func_shop", "ショップ", icon_shop, 2, 80, 76), ("func_info", "インフォ", icon_info, 2, 80, 80)]
     for name, caption, icon, offset, width, height in tabs:
         out.save(img + "common/bottom_buttons/%s.png" % name, tab_button(caption, icon, False, offset, width, height))
         out.save(img + "common/bottom_buttons/%s_on.png" % name, tab_button(caption, icon, True, offset, width, height))
