@@ -322,9 +322,7 @@ bool EvolveScene::isOfferedGacha(int gachaLv, int payType, int amount) {
     if (payType != EvolveGachaConfirmView::kPayByMoney && payType != EvolveGachaConfirmView::kPayByDia) return false;
     int price = EvolveGachaConfirmView::priceOf(gachaLv, payType);
     if (price == EvolveGachaConfirmView::kNotOffered || amount != price) return false;
-    int held = payType == EvolveGachaConfirmView::kPayByMoney ? PelkaGlobalData::getCurrentMoney()
-                                                              : PelkaGlobalData::getCurrentPurchaseItemValue();
-    return held >= price;
+    return EvolveGachaConfirmView::playerAmount(payType) >= price;
 }
 
 void EvolveScene::disableGachaButtons() {
