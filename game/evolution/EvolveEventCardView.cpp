@@ -291,6 +291,8 @@ void EvolveEventCardView::onMoveToCenter() {
 }
 
 void EvolveEventCardView::onDrawCardInfo() {
+    // Nothing was drawn (an empty card table): there is no card to offer.
+    if (!hasDrawnCard()) return;
     if (!PelkaGlobalData::isCharacterInHistory(drawnCharaId_, drawnRareLv_)) {
         Node* mark = getChildByTag(kNewCardMarkTag);
         ViewHelper::setOrigin(mark, 15, kCardHeight - (drawnSizeType_ == 1 ? 5 : 15));
@@ -305,7 +307,12 @@ void EvolveEventCardView::onDrawCardInfo() {
     ViewHelper::viewFade(select, kFadeTime, true);
 }
 
+bool EvolveEventCardView::hasDrawnCard() const {
+    return !PelkaGlobalData::getCharaInfoFromIdAndRareLv(drawnCharaId_, drawnRareLv_).isNull();
+}
+
 void EvolveEventCardView::onCardSelected() {
+    if (!hasDrawnCard()) return;
     PelkaSoundManager::playCommandButtonSound();
     report("onCardSelected", Value::array({Value(drawnCharaId_), Value(drawnRareLv_), Value(pickNumber_)}));
 }

@@ -126,7 +126,14 @@ bool GameScene::initWithParent(BaseScene* rootScene) {
     addObject("secondView", secondView);
 
     if (charaView) PelkaSoundManager::loadCharaVoices(charaView->getCharaId(), charaView->getRareLv(), true);
+    // Right after an evolution the field has its own messages; the review
+    // prompt waits for a later visit.
+    bool evolvedJustNow = PelkaUtil::getIntValueUserDefault(SettingsKeys::kIsEvolveDone) != 0;
     afterEvolution();
+    if (!evolvedJustNow) drawReviewDialog();
+    // A yes answer whose return the app did not see (it was ended in the
+    // browser) is paid at the next visit of the field.
+    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) == kReviewAgreed) isReviewBonusPending_ = true;
     return true;
 }
 
@@ -681,7 +688,12 @@ void GameScene::calcShareBoost() {
 void GameScene::pollingReviewFlag() {
     if (!isReviewBonusPending_) return;
     isReviewBonusPending_ = false;
-    PelkaGlobalData::addCurrentMoney(kReviewBonus);
+    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) != kReviewAgreed) return;
+    // The bonus and the answered flag in one transaction: a kill in between
+    // can neither lose the bonus nor pay it twice.
+    engine::SettingsBatch answered;
+    answered.setInt(SettingsKeys::kReviewFlag, kReviewBonusPaid);
+    if (!PelkaGlobalData::addCurrentMoneyTogetherWith(kReviewBonus, answered)) return;
     if (auto* money = getObjectAs<CurrentMoneyView>("currentMoney")) money->updatePrice();
     toRoot("onDialogMsg", Value(26));
 }
@@ -694,10 +706,7 @@ void GameScene::drawReviewDialog() {
 
 void GameScene::onBackFromInActive() {
     BaseScene::onBackFromInActive();
-    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) == 1) {
-        isReviewBonusPending_ = true;
-        PelkaGlobalData::setReviewBonusFlag(2);
-    }
+    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) == kReviewAgreed) isReviewBonusPending_ = true;
 }
 
 void GameScene::onFullScreenEvent(bool hide) {
@@ -716,7 +725,7 @@ void GameScene::eventFromView(const std::string& name, const Value& object) {
         toRoot(name, object);
     } else if (name == "onTutorialDialogDoneWithYes") {
         if (object.asInt() == kReviewTutorial) {
-            PelkaGlobalData::setReviewBonusFlag(1);
+            PelkaGlobalData::setReviewBonusFlag(kReviewAgreed);
             PelkaWebView::execOpenURL(OutsideAddresses::reviewPageUrl());
         }
     } else if (name == "onCancelProductsSelect") {

@@ -18,6 +18,7 @@
 #include "info/CharaDetailView.h"
 #include "ui/PelkaButtonListView.h"
 #include "EvolutionFixture.h"
+#include "creation/LayeredAssetFiles.h"
 
 using engine::Value;
 
@@ -244,6 +245,33 @@ TEST_F(EvolveSceneTest, OnlyAGachaOfTheTableAtItsPriceIsApplied) {
         forgetGame();
         EvolveScene::resetRunState();
     }
+}
+
+TEST_F(EvolveSceneTest, AnEmptyCardTableOffersNoCardAndKeepsTheStoredOne) {
+    engine::Platform::setFiles(std::make_unique<creationtest::LayeredAssetFiles>(
+        VELUNE_TEST_FIXTURE_DIR "/evolution/empty-cards", VELUNE_TEST_ASSET_DIR));
+    storeLaterRun(5, 0, 0);  // the stored card is 3 of class 1
+    engine::LogCapture log;
+    openRoot();
+    ASSERT_TRUE(runUntilChoosing());
+    tapNode(scene()->getObject("execButton"));
+    ASSERT_TRUE(runUntil([&] { return pickedCard(3) != nullptr; }));
+    runFor(3.0f);  // the picked cards turn over and move to the centre
+    for (int pick = 1; pick <= 3; ++pick) {
+        SCOPED_TRACE(pick);
+        ASSERT_NE(pickedCard(pick), nullptr);
+        EXPECT_FALSE(pickedCard(pick)->getSelectButton()->isVisible());
+        // Where the select button would be: nothing to confirm.
+        tapNode(pickedCard(pick)->getSelectButton());
+        scene()->eventFromView("onCardSelected", cardEvent(pickedCard(pick)->getDrawnCharaId(), 0, pick));
+        EXPECT_EQ(sceneChild<EvolveCharaConfirmView>(), nullptr);
+    }
+    scene()->eventFromView("onFixEvolveChara", cardEvent(0, 0, 1));
+    Value chara = storedRecord("SAVED_KEY_CHARA_STATE");
+    EXPECT_EQ(chara.get("charaId").asInt(), 3);
+    EXPECT_EQ(chara.get("rareLv").asInt(), 1);
+    EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PLAYER_LV"), 5);
+    EXPECT_TRUE(log.contains("is not in the card table"));
 }
 
 TEST_F(EvolveSceneTest, AboveLevel37TheLastLevelsTutorialIsShown) {

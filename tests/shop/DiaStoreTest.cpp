@@ -272,6 +272,30 @@ INSTANTIATE_TEST_SUITE_P(
                       {"buy 3", "timeout 1800", "recover 1800", "success 1800"}, 22}),
     [](const testing::TestParamInfo<StoreSequence>& info) { return std::string(info.param.name); });
 
+TEST_F(DiaStoreTest, CurrencyDisplaysShowTheStoredValueAfterEveryChange) {
+    setCurrencies(700, 2);
+    openShop();
+    auto labelOf = [this](const char* name) {
+        auto* label = dynamic_cast<engine::LabelBMFont*>(shop_->getObject(name)->getChildByTag(CurrentPurchaseItemView::kLabelTag));
+        return label ? label->getString() : std::string("<no label>");
+    };
+    native("InAppPurchase_RecoverPurchase", "velune_dia_1800", 0);
+    frames(2);
+    EXPECT_EQ(messages(), std::vector<int>{44});
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 22);
+    EXPECT_EQ(labelOf("currentPurchaseItem"), "22");
+
+    // A success the root scene credits while no store is open.
+    StorePurchaseLedger::noteStarted("velune_dia_480");
+    native("InAppPurchase_PurchaseSuccess", "velune_dia_480", 0);
+    frames(2);
+    EXPECT_EQ(labelOf("currentPurchaseItem"), "27");
+
+    PelkaGlobalData::addCurrentMoney(300);  // any writer, not through the display
+    frames(1);
+    EXPECT_EQ(labelOf("currentMoney"), "1000");
+}
+
 TEST_F(DiaStoreTest, SuccessForAnotherProductLeavesTheCoverUpUntilItsOwnOutcome) {
     openStoreWithPrices();
     buy(3);

@@ -55,6 +55,12 @@ TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {
     auto* material = openView<PurchaseMaterialView>();
     material->onPurchaseByHeart(material->getChildByTag(PurchaseMaterialView::kHeartButtonTag + 2));
     shot("material_confirm");
+    closeMessages();  // too few hearts for the confirmation
+    PelkaGlobalData::setMaterialStock(3, PelkaGlobalData::kMaterialStockMax);
+    material->onPurchaseByHeart(material->getChildByTag(PurchaseMaterialView::kHeartButtonTag + 3));
+    shot("material_full");
+    EXPECT_EQ(messages(), std::vector<int>{PurchaseMaterialView::kStockFullMessage});
+    closeMessages();
     material->onClosePurchaseMaterialView();
 
     shop_->onPurchaseMoney();
