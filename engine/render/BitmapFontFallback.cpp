@@ -71,6 +71,11 @@ void BitmapFontFallback::configure(int size, int base, int outline, std::string 
 }
 
 const BitmapFontFallback::Glyph& BitmapFontFallback::glyph(char32_t codePoint) {
+    FontRasterizer* rasterizer = &Graphics::fontRasterizer();
+    if (rasterizer != drawnBy_) {  // a new rasterizer (the host's real one after a measuring one): draw anew
+        glyphs_.clear();
+        drawnBy_ = rasterizer;
+    }
     auto found = glyphs_.find(codePoint);
     if (found != glyphs_.end()) return found->second;
     return glyphs_.emplace(codePoint, draw(codePoint)).first->second;
