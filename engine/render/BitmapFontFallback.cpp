@@ -31,8 +31,10 @@ Image withOutline(const Image& ink, int radius) {
             int alpha = a + spread * (255 - a) / 255;
             if (alpha == 0) continue;
             for (int ch = 0; ch < 3; ++ch) {
-                int inkValue = a ? ink.pixels[(size_t(y - radius) * size_t(ink.width) + size_t(x - radius)) * 4 + size_t(ch)] : 0;
-                px[ch] = std::uint8_t((inkValue * a + BitmapFontFallback::kOutlineGrey * spread * (255 - a) / 255) / alpha);
+                int inkValue =
+                    a ? ink.pixels[(size_t(y - radius) * size_t(ink.width) + size_t(x - radius)) * 4 + size_t(ch)] : 0;
+                px[ch] =
+                    std::uint8_t((inkValue * a + BitmapFontFallback::kOutlineGrey * spread * (255 - a) / 255) / alpha);
             }
             px[3] = std::uint8_t(alpha);
         }
