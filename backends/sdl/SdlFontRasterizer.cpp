@@ -53,7 +53,8 @@ const std::string* SdlFontRasterizer::fileFor(const std::string& fontName) {
             chosen = path;
             break;
         }
-        if (fresh && ready_) log("font %s is missing or no font (for \"%s\"); trying the next", path.c_str(), fontName.c_str());
+        if (fresh && ready_)
+            log("font %s is missing or no font (for \"%s\"); trying the next", path.c_str(), fontName.c_str());
         kept->second.clear();
     }
     if (chosen.empty() && ready_) log("no font file for \"%s\"; its text is not drawn", fontName.c_str());

@@ -31,8 +31,10 @@ Image withOutline(const Image& ink, int radius) {
             int alpha = a + spread * (255 - a) / 255;
             if (alpha == 0) continue;
             for (int ch = 0; ch < 3; ++ch) {
-                int inkValue = a ? ink.pixels[(size_t(y - radius) * size_t(ink.width) + size_t(x - radius)) * 4 + size_t(ch)] : 0;
-                px[ch] = std::uint8_t((inkValue * a + BitmapFontFallback::kOutlineGrey * spread * (255 - a) / 255) / alpha);
+                int inkValue =
+                    a ? ink.pixels[(size_t(y - radius) * size_t(ink.width) + size_t(x - radius)) * 4 + size_t(ch)] : 0;
+                px[ch] =
+                    std::uint8_t((inkValue * a + BitmapFontFallback::kOutlineGrey * spread * (255 - a) / 255) / alpha);
             }
             px[3] = std::uint8_t(alpha);
         }
@@ -71,6 +73,11 @@ void BitmapFontFallback::configure(int size, int base, int outline, std::string 
 }
 
 const BitmapFontFallback::Glyph& BitmapFontFallback::glyph(char32_t codePoint) {
+    FontRasterizer* rasterizer = &Graphics::fontRasterizer();
+    if (rasterizer != drawnBy_) {  // a new rasterizer (the host's real one after a measuring one): draw anew
+        glyphs_.clear();
+        drawnBy_ = rasterizer;
+    }
     auto found = glyphs_.find(codePoint);
     if (found != glyphs_.end()) return found->second;
     return glyphs_.emplace(codePoint, draw(codePoint)).first->second;

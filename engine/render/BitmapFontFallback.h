@@ -3,10 +3,12 @@
 // (Graphics::fontRasterizer()) in the bold face the bitmap fonts are made
 // from, at the font's size, on its base line and with its outline, so that
 // a text from outside (a store's price) never loses a character. Each
-// character is drawn once per font and kept on a texture of its own.
+// character is drawn once per font and rasterizer and kept on a texture of
+// its own.
 #include <string>
 #include <unordered_map>
 
+#include "engine/render/FontRasterizer.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -35,6 +37,7 @@ private:
     int size_ = 0, base_ = 0, outline_ = 0;
     std::string fontName_;
     std::unordered_map<char32_t, Glyph> glyphs_;
+    const FontRasterizer* drawnBy_ = nullptr;  // the rasterizer the kept glyphs came from
 };
 
 }  // namespace engine

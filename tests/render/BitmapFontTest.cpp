@@ -148,12 +148,15 @@ TEST_F(BitmapFontTest, MissingCharacterIsDrawnByTheFallbackOnceWithOneLogLine) {
     EXPECT_TRUE(capture.contains("U+0061"));
 }
 
-TEST_F(BitmapFontTest, MissingCharacterTakesItsRoomWithoutARealRasterizer) {
+TEST_F(BitmapFontTest, MissingCharacterTakesItsRoomWithoutADrawingRasterizer) {
     auto label = LabelBMFont::create("1a0", "digits.fnt");  // the estimating rasterizer: sizes, no pixels
     const auto& glyphs = label->placedGlyphs();
     ASSERT_EQ(glyphs.size(), 3u);
     EXPECT_EQ(glyphs[2].local.minX(), 11);
     EXPECT_FALSE(glyphs[1].fallback->hasPixels());
+    // Once the host installs a drawing rasterizer, the character is drawn anew.
+    Graphics::setFontRasterizer(std::make_unique<BlockFontRasterizer>());
+    EXPECT_TRUE(LabelBMFont::create("a", "digits.fnt")->placedGlyphs().at(0).fallback->hasPixels());
 }
 
 TEST_F(BitmapFontTest, MissingFontGivesAnEmptyLabel) {

@@ -62,7 +62,8 @@ protected:
                 auto p = host_->canvas()->pixelAt(10 + x, kHeight - 1 - (10 + y));
                 if (p[0] == kGround.r && p[1] == kGround.g && p[2] == kGround.b) continue;
                 ++ink.any;
-                if (std::abs(p[0] - 54) < 12 && std::abs(p[1] - 54) < 12) ++ink.outline;  // the ground has no red or green
+                if (std::abs(p[0] - 54) < 12 && std::abs(p[1] - 54) < 12)
+                    ++ink.outline;  // the ground has no red or green
             }
         }
         return ink;
@@ -82,9 +83,9 @@ protected:
 TEST_F(PriceTextPictureTest, EveryCharacterOfAStorePriceHasInkInBothFonts) {
     // Prices as stores format them for their countries (no-break spaces where they put them).
     const char* const prices[] = {
-        "12,99\u00a0€",   "9800円（税込）", "₩12,000",       "R$\u00a05,90", "₹99.00",  "1\u202f234,56\u00a0₽",
-        "￥980",          "US$0.99",        "12,99\u00a0zł", "฿35.00",       "₺29,99",  "22.000\u00a0₫",
-        "₱49.00",         "£4.99",          "CHF\u00a01.00", "￦１２，０００", "¥120",    "249\u00a0Kč",
+        "12,99\u00a0€", "9800円（税込）", "₩12,000",       "R$\u00a05,90",   "₹99.00", "1\u202f234,56\u00a0₽",
+        "￥980",        "US$0.99",        "12,99\u00a0zł", "฿35.00",         "₺29,99", "22.000\u00a0₫",
+        "₱49.00",       "£4.99",          "CHF\u00a01.00", "￦１２，０００", "¥120",   "249\u00a0Kč",
     };
     for (const char* font : {"app_fonts/score_font.fnt", "app_fonts/score_font_noframe.fnt"}) {
         for (const char* price : prices) {

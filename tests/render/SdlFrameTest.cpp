@@ -194,7 +194,8 @@ TEST_F(SdlFrameTest, WindowShowsTheSamePixelsAsOffscreen) {
 TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     open(true);
     // The game's fonts, from the real asset folder (the pictures come from the fixtures).
-    Graphics::setFontRasterizer(std::make_unique<SdlFontRasterizer>(std::make_unique<FolderAssetFiles>(VELUNE_TEST_ASSET_DIR)));
+    Graphics::setFontRasterizer(
+        std::make_unique<SdlFontRasterizer>(std::make_unique<FolderAssetFiles>(VELUNE_TEST_ASSET_DIR)));
     auto* decoder = dynamic_cast<SdlImageDecoder*>(&Graphics::imageDecoder());
     auto* fonts = dynamic_cast<SdlFontRasterizer*>(&Graphics::fontRasterizer());
     auto* renderer = dynamic_cast<SdlRenderer*>(&director().renderer());

@@ -124,7 +124,8 @@ TEST(ShippedFontsTest, EveryGameFontNameResolvesToAFontFileInsideTheAssets) {
         EXPECT_TRUE(fs::is_regular_file(fs::path(VELUNE_TEST_ASSET_DIR) / file)) << file;
         Image line = fonts->render(name, 24, "ハート 480円", Color3B::white());
         ASSERT_TRUE(line.hasPixels()) << name;
-        EXPECT_TRUE(std::any_of(line.pixels.begin(), line.pixels.end(), [](std::uint8_t v) { return v > 200; })) << name;
+        EXPECT_TRUE(std::any_of(line.pixels.begin(), line.pixels.end(), [](std::uint8_t v) { return v > 200; }))
+            << name;
     }
     ASSERT_FALSE(asked.empty());
     for (const std::string& path : asked) EXPECT_EQ(path.rfind("fonts/", 0), 0u) << "asked for " << path;

@@ -45,6 +45,10 @@ LICENCES = {
     "OFL": ("LICENSE-OFL.txt", "/usr/share/doc/fonts-noto-cjk/copyright", "SIL-1.1"),
 }
 DONOR_DIR = "/usr/share/fonts/truetype/noto"
+SOURCE_PACKAGES = {
+    "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf": "Debian package fonts-ipafont-gothic",
+    "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc": "face 0 of the file in Debian package fonts-noto-cjk",
+}
 MAX_ERROR = 1.0  # font units allowed between a cubic curve and its quadratic form
 
 
@@ -194,6 +198,9 @@ def main():
     for entry in FONTS:
         covered, added, size, licence, copyright_line = build(out_dir, chars, entry)
         holders[licence].append("%s: %s" % (entry[0], copyright_line))
+        holders[licence].append("%s is %s (%s) cut down to the game's characters by "
+                                "tools/content/make_ttf_fonts.py; the original file works in its place."
+                                % (entry[0], os.path.basename(entry[3]), SOURCE_PACKAGES[entry[3]]))
         print("make_ttf_fonts: %s %d of %d characters (%d added to the source's), %d bytes"
               % (entry[0], covered, len(chars), added, size))
     for entry in FONTS:
