@@ -61,7 +61,7 @@ public:
     // Textures uploaded so far (re-uploads after a lost context included),
     // and draw calls of the last frame.
     int uploadCount() const { return uploads_; }
-    int drawCallCount() const { return drawCalls_; }
+    int drawCallCount() const override { return drawCalls_; }
 
     // Shared by the renderer and its texture handles: a handle frees its GL
     // texture only while the context it was made in is still the live one.

@@ -35,7 +35,7 @@ public:
     const std::shared_ptr<SdlCanvas>& canvas() const { return canvas_; }
     // Textures uploaded so far, and draw calls of the last frame.
     int uploadCount() const { return uploads_; }
-    int drawCallCount() const { return drawCalls_; }
+    int drawCallCount() const override { return drawCalls_; }
 
 private:
     struct PixelRect {

@@ -17,6 +17,8 @@ public:
     virtual void endFrame() = 0;
     // False for the null backend: the director then skips the drawing walk.
     virtual bool draws() const { return true; }
+    // Draw calls the backend made for the last frame (0 where it does not count).
+    virtual int drawCallCount() const { return 0; }
 
     // A picture region (source in texture pixels, origin at the picture's top
     // left) mapped onto the quad with corners bottom-left, bottom-right,

@@ -15,12 +15,14 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
     EXPECT_EQ(r.options.assetDirectory, "/assets");
     EXPECT_FALSE(r.options.frames.has_value());
     EXPECT_TRUE(r.options.dataDirectory.empty());
+    EXPECT_EQ(r.options.renderer, RendererChoice::Auto);
+    EXPECT_EQ(parse({"--renderer=gl"}).options.renderer, RendererChoice::Gl);
 }
 
 TEST(CommandLineTest, EveryOptionWithItsValue) {
     const auto r = parse({"--headless", "--data-dir", "/d", "--assets=/a", "--size", "1080x2340", "--frames", "0",
                           "--script", "s.txt", "--screenshot", "o.png", "--event-server", "http://127.0.0.1:9/",
-                          "--demo"});
+                          "--demo", "--renderer", "software"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -33,6 +35,7 @@ TEST(CommandLineTest, EveryOptionWithItsValue) {
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.screenshotPath, "o.png");
     EXPECT_EQ(o.eventServer, "http://127.0.0.1:9/");
+    EXPECT_EQ(o.renderer, RendererChoice::Software);
 }
 
 TEST(CommandLineTest, CheckContentFolderIsOptional) {
@@ -71,6 +74,8 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
         {"--script", "--headless"},
         {"--data-dir="},
         {"--headless=yes"},
+        {"--renderer", "vulkan"},
+        {"--renderer"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);
@@ -82,7 +87,7 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndScriptLine) {
     const std::string help = CommandLine::helpText();
     for (const char* word : {"--headless", "--data-dir", "--assets", "--size", "--frames", "--script",
-                             "--screenshot", "--event-server", "--check-content", "--demo", "--help", "tap X Y",
+                             "--screenshot", "--event-server", "--check-content", "--demo", "--renderer", "--help", "tap X Y",
                              "swipe", "frames N", "clock +SECONDS", "shot FILE.png", "host EVENT", "host answer",
                              "background", "foreground", "quit"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
