@@ -99,6 +99,14 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
                 return result;
             }
             o.frames = n;
+        } else if (name == "--clock") {
+            if (!value(text)) return result;
+            std::int64_t seconds = 0;
+            if (!parseWholeNumber(text, seconds) || seconds < 0) {
+                result.error = "--clock: '" + text + "' is not a time in seconds since 1970 (0 or more)";
+                return result;
+            }
+            o.clockSeconds = seconds;
         } else if (name == "--check-content") {
             o.checkContent = true;
             // The folder is optional: taken only when the next argument is no option.
@@ -131,6 +139,8 @@ options:
   --assets DIR           the game's content folder (default: the built-in asset folder)
   --size WxH             window size in pixels (default 640x960)
   --frames N             run N frames, then end (with or without a script)
+  --clock SECONDS        the game's wall clock at the start, in seconds since 1970
+                         (a run logs its clock at the end, for the next run's --clock)
   --script FILE          run the script FILE (lines below)
   --screenshot PNG       write the last frame as a PNG picture at the end
   --event-server URL     base address of the game's event server

@@ -20,7 +20,7 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
 TEST(CommandLineTest, EveryOptionWithItsValue) {
     const auto r = parse({"--headless", "--data-dir", "/d", "--assets=/a", "--size", "1080x2340", "--frames", "0",
                           "--script", "s.txt", "--screenshot", "o.png", "--event-server", "http://127.0.0.1:9/",
-                          "--demo"});
+                          "--demo", "--clock", "2000000000"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -33,6 +33,8 @@ TEST(CommandLineTest, EveryOptionWithItsValue) {
     EXPECT_EQ(o.scriptPath, "s.txt");
     EXPECT_EQ(o.screenshotPath, "o.png");
     EXPECT_EQ(o.eventServer, "http://127.0.0.1:9/");
+    EXPECT_EQ(o.clockSeconds, 2000000000);
+    EXPECT_FALSE(parse({}).options.clockSeconds);
 }
 
 TEST(CommandLineTest, CheckContentFolderIsOptional) {
@@ -68,6 +70,9 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
         {"--frames", "ten"},
         {"--frames", "5.5"},
         {"--frames"},
+        {"--clock", "-5"},
+        {"--clock", "tomorrow"},
+        {"--clock"},
         {"--script", "--headless"},
         {"--data-dir="},
         {"--headless=yes"},
@@ -82,7 +87,7 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndScriptLine) {
     const std::string help = CommandLine::helpText();
     for (const char* word : {"--headless", "--data-dir", "--assets", "--size", "--frames", "--script",
-                             "--screenshot", "--event-server", "--check-content", "--demo", "--help", "tap X Y",
+                             "--screenshot", "--event-server", "--check-content", "--clock", "--demo", "--help", "tap X Y",
                              "swipe", "frames N", "clock +SECONDS", "shot FILE.png", "host EVENT", "host answer",
                              "background", "foreground", "quit"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
