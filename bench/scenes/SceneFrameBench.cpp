@@ -1,17 +1,21 @@
-// Cost of a steady frame of each game scene on a save that already has a
-// card: the whole frame drawn offscreen at 640 x 960 (SDL software
-// renderer), and the game's own work alone (timers, actions, the frame walk
-// with a renderer that draws nothing).
+// Cost of a steady frame of every screen state on a save that already has a
+// card, every card of the collection and some songs: each scene, and each
+// dialog, list and detail open over its scene. The whole frame drawn
+// offscreen at 640 x 960 (SDL software renderer), and the game's own work
+// alone (timers, actions, the frame walk with a renderer that draws nothing).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "app/AppDelegate.h"
 #include "backends/sdl/SdlHost.h"
+#include "backends/sdl/SdlRenderer.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 #include "bridge/HostCalls.h"
 #include "core/ExternalShareManager.h"
@@ -23,6 +27,11 @@
 #include "engine/scene/Director.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/Platform.h"
+#include "core/SettingsKeys.h"
+#include "creation/RecipeScene.h"
+#include "field/GameScene.h"
+#include "info/InfoScene.h"
+#include "shop/ShoppingScene.h"
 #include "ui/RootScene.h"
 #include "ui/SceneFactory.h"
 
@@ -30,9 +39,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What opens a dialog, list or detail over the scene (nothing: the scene alone).
+using Opener = std::function<void(BaseScene*)>;
+
 class SceneUnderTest {
 public:
-    SceneUnderTest(int sceneNumber, bool draw) {
+    SceneUnderTest(int sceneNumber, bool draw, const Opener& open) {
         std::string pattern = (fs::temp_directory_path() / "velune-frame-XXXXXX").string();
         dataDirectory_ = ::mkdtemp(pattern.data()) ? pattern : std::string();
         engine::SdlHostOptions options;
@@ -49,9 +61,22 @@ public:
         chara.set("exp", 0);
         PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
         for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
+        // The whole collection and the first songs, so the lists are full.
+        engine::Value history = engine::Value::dictionary();
+        const int cardsOfRank[] = {9, 6, 3, 2};
+        for (int rareLv = 1; rareLv <= 4; ++rareLv)
+            for (int id = 1; id <= cardsOfRank[rareLv - 1]; ++id)
+                history.set(std::to_string(id) + "_" + std::to_string(rareLv), "1");
+        PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaEvolveHistory, history, 3);
+        for (int id = 1; id <= 10; ++id)
+            PelkaUtil::setValueToUserDefault(SettingsKeys::numbered(SettingsKeys::kFoundProductList, id),
+                                             engine::Value(1), 0);
         AppDelegate::instance().onSurfaceCreated(options.width, options.height);
-        if (auto* root = dynamic_cast<RootScene*>(PelkaGlobalData::sharedManager()->getRootScene()))
-            root->changeScene(sceneNumber);
+        auto* root = dynamic_cast<RootScene*>(PelkaGlobalData::sharedManager()->getRootScene());
+        if (root) root->changeScene(sceneNumber);
+        for (int i = 0; i < 60; ++i) frame();
+        if (root && open) open(root->getCurrentScene());
+        // Long enough for every opening animation to end.
         for (int i = 0; i < 120; ++i) frame();
     }
     ~SceneUnderTest() {
@@ -75,15 +100,101 @@ private:
     std::unique_ptr<engine::SdlHost> host_;
 };
 
-void BM_SceneFrame(benchmark::State& state) {
+void runFrames(benchmark::State& state, int sceneNumber, const Opener& open) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
     engine::Clock::instance().setFixed(1800000000);
-    SceneUnderTest scene(static_cast<int>(state.range(0)), state.range(1) != 0);
+    SceneUnderTest scene(sceneNumber, state.range(0) != 0, open);
+    auto* renderer = dynamic_cast<engine::SdlRenderer*>(&engine::Director::instance().renderer());
+    const int uploadsBefore = renderer ? renderer->uploadCount() : 0;
     for (auto _ : state) scene.frame();
+    // A steady frame uploads nothing (no decoding, stretching or text drawing either).
+    if (renderer)
+        state.counters["uploads_per_frame"] =
+            double(renderer->uploadCount() - uploadsBefore) / double(std::max<benchmark::IterationCount>(state.iterations(), 1));
     engine::Clock::instance().reset();
 }
-// Scene numbers: 0 field, 1 creation, 2 shop, 3 info, 7 evolution (a second draw); second argument: drawn (1) or logic only (0).
-BENCHMARK(BM_SceneFrame)->ArgsProduct({{0, 1, 2, 3, 7}, {1, 0}})->ArgNames({"scene", "drawn"})->Unit(benchmark::kMicrosecond);
+
+template <typename SceneType>
+Opener on(std::function<void(SceneType&)> open) {
+    return [open](BaseScene* scene) {
+        if (auto* s = dynamic_cast<SceneType*>(scene)) open(*s);
+    };
+}
+
+// Scene numbers: 0 field, 1 creation, 2 shop, 3 info, 7 evolution (a second
+// draw). The argument: drawn (1) or logic only (0).
+void BM_Field(benchmark::State& state) { runFrames(state, 0, {}); }
+void BM_FieldFeedList(benchmark::State& state) {
+    runFrames(state, 0, on<GameScene>([](GameScene& s) { s.onFeedButton(); }));
+}
+void BM_Creation(benchmark::State& state) { runFrames(state, 1, {}); }
+void BM_CreationHintList(benchmark::State& state) {
+    runFrames(state, 1, on<RecipeScene>([](RecipeScene& s) { s.onHintButton(); }));
+}
+void BM_Shop(benchmark::State& state) { runFrames(state, 2, {}); }
+void BM_ShopDiaStore(benchmark::State& state) {
+    runFrames(state, 2, on<ShoppingScene>([](ShoppingScene& s) { s.onPurchaseItem(); }));
+}
+void BM_ShopHearts(benchmark::State& state) {
+    runFrames(state, 2, on<ShoppingScene>([](ShoppingScene& s) { s.onPurchaseMoney(); }));
+}
+void BM_ShopMaterials(benchmark::State& state) {
+    runFrames(state, 2, on<ShoppingScene>([](ShoppingScene& s) { s.onPurchaseMaterial(); }));
+}
+void BM_ShopMaterialOfAType(benchmark::State& state) {
+    runFrames(state, 2, on<ShoppingScene>([](ShoppingScene& s) { s.onPurchaseSelected(1); }));
+}
+void BM_ShopBook(benchmark::State& state) {
+    runFrames(state, 2, on<ShoppingScene>([](ShoppingScene& s) { s.onBook(); }));
+}
+void BM_ShopSpecial(benchmark::State& state) {
+    runFrames(state, 2, on<ShoppingScene>([](ShoppingScene& s) { s.onSpecial(); }));
+}
+void BM_Info(benchmark::State& state) { runFrames(state, 3, {}); }
+void BM_InfoCardList(benchmark::State& state) {
+    runFrames(state, 3, on<InfoScene>([](InfoScene& s) { s.eventFromView("onInfoButton", engine::Value(1)); }));
+}
+void BM_InfoCardDetail(benchmark::State& state) {
+    runFrames(state, 3, on<InfoScene>([](InfoScene& s) {
+                  s.eventFromView("onInfoButton", engine::Value(1));
+                  engine::Value card = engine::Value::array();
+                  card.push(2);
+                  card.push(1);
+                  s.eventFromView("onDetailRequired", card);
+              }));
+}
+void BM_InfoSongList(benchmark::State& state) {
+    runFrames(state, 3, on<InfoScene>([](InfoScene& s) { s.eventFromView("onInfoButton", engine::Value(2)); }));
+}
+void BM_InfoSongDetail(benchmark::State& state) {
+    runFrames(state, 3, on<InfoScene>([](InfoScene& s) {
+                  s.eventFromView("onInfoButton", engine::Value(2));
+                  engine::Value song = engine::Value::array();
+                  song.push(1);
+                  song.push(1);
+                  s.eventFromView("onDetailRequired", song);
+              }));
+}
+void BM_Evolution(benchmark::State& state) { runFrames(state, 7, {}); }
+
+#define SCREEN_STATE(name) BENCHMARK(name)->Arg(1)->Arg(0)->ArgName("drawn")->Unit(benchmark::kMicrosecond)
+SCREEN_STATE(BM_Field);
+SCREEN_STATE(BM_FieldFeedList);
+SCREEN_STATE(BM_Creation);
+SCREEN_STATE(BM_CreationHintList);
+SCREEN_STATE(BM_Shop);
+SCREEN_STATE(BM_ShopDiaStore);
+SCREEN_STATE(BM_ShopHearts);
+SCREEN_STATE(BM_ShopMaterials);
+SCREEN_STATE(BM_ShopMaterialOfAType);
+SCREEN_STATE(BM_ShopBook);
+SCREEN_STATE(BM_ShopSpecial);
+SCREEN_STATE(BM_Info);
+SCREEN_STATE(BM_InfoCardList);
+SCREEN_STATE(BM_InfoCardDetail);
+SCREEN_STATE(BM_InfoSongList);
+SCREEN_STATE(BM_InfoSongDetail);
+SCREEN_STATE(BM_Evolution);
 
 }  // namespace
