@@ -48,13 +48,17 @@ public:
         }
         return nullptr;
     }
-    // Keeps the copies within a count and a pixel budget, dropping the least recently used.
+    // Keeps the copies within a count and a pixel budget, dropping the least
+    // recently used; a copy drawn in this frame stays whatever the budget, so
+    // a picture drawn at several sizes in every frame is never stretched
+    // again (the copies of one frame are bounded by what the frame draws).
     void addCopy(ScaledCopy copy) {
         copies_.push_back(copy);
         copyPixels_ += long(copy.width) * copy.height;
-        while (copies_.size() > 1 && (copies_.size() > kMaxScaledCopies || copyPixels_ > budget_)) {
+        while (copies_.size() > kMaxScaledCopies || copyPixels_ > budget_) {
             auto oldest = std::min_element(copies_.begin(), copies_.end(),
                                            [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+            if (oldest->lastUse >= copy.lastUse) break;  // all drawn in this frame
             copyPixels_ -= long(oldest->width) * oldest->height;
             SDL_DestroyTexture(oldest->texture);
             copies_.erase(oldest);

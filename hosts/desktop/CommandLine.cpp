@@ -114,6 +114,14 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         } else if (name == "--check-layout") {
             if (!noValue()) return result;
             o.checkLayout = true;
+        } else if (name == "--clock") {
+            if (!value(text)) return result;
+            std::int64_t seconds = 0;
+            if (!parseWholeNumber(text, seconds) || seconds < 0) {
+                result.error = "--clock: '" + text + "' is not a time in seconds since 1970 (0 or more)";
+                return result;
+            }
+            o.clockSeconds = seconds;
         } else if (name == "--check-content") {
             o.checkContent = true;
             // The folder is optional: taken only when the next argument is no option.
@@ -149,6 +157,8 @@ options:
                          EGL) or with the software renderer (default: gl when a GL ES
                          context can be had, else software)
   --frames N             run N frames, then end (with or without a script)
+  --clock SECONDS        the game's wall clock at the start, in seconds since 1970
+                         (a run logs its clock at the end, for the next run's --clock)
   --script FILE          run the script FILE (lines below)
   --screenshot PNG       write the last frame as a PNG picture at the end
   --event-server URL     base address of the game's event server

@@ -18,6 +18,7 @@ struct DesktopOptions {
     int widthPixels = 640;
     int heightPixels = 960;
     std::optional<std::int64_t> frames;
+    std::optional<std::int64_t> clockSeconds;  // the game's wall clock at start, seconds since 1970
     std::string scriptPath;
     std::string screenshotPath;
     std::string eventServer;  // empty: the game's own default

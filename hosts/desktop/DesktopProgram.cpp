@@ -67,6 +67,9 @@ int DesktopProgram::run() {
 }
 
 bool DesktopProgram::setUp() {
+    // A session over several runs goes on at the clock where the last one stopped.
+    if (options_.clockSeconds)
+        engine::Clock::instance().advance(*options_.clockSeconds - std::int64_t(engine::Clock::instance().now()));
     // The script is checked as a whole before anything starts.
     if (!options_.scriptPath.empty()) {
         Script::Result parsed = Script::load(options_.scriptPath);
@@ -167,6 +170,7 @@ void DesktopProgram::loop() {
         }
     }
     engine::log("ran %lld frames", static_cast<long long>(framesRun_));
+    engine::log("game clock at the end: %lld", static_cast<long long>(engine::Clock::instance().now()));
 }
 
 bool DesktopProgram::frame(double nowSeconds) {

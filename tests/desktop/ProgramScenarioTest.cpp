@@ -324,3 +324,34 @@ TEST_F(ProgramScenarioTest, FreshInstallDrawsTheFirstCardAndReachesTheField) {
     EXPECT_EQ(saved.integer("SAVED_KEY_TUTORIAL1"), 1);
     EXPECT_NE(r.err.find("randMax => "), std::string::npos);
 }
+
+namespace {
+
+// The clock a run logs at its end ("game clock at the end: T").
+std::int64_t clockAtTheEnd(const std::string& err) {
+    const std::string marker = "game clock at the end: ";
+    const std::size_t at = err.rfind(marker);
+    return at == std::string::npos ? -1 : std::stoll(err.substr(at + marker.size()));
+}
+
+}  // namespace
+
+// A session over two runs: the second starts at the clock where the first
+// stopped, so stored times are never in the future of the next run.
+TEST_F(ProgramScenarioTest, ClockOptionStartsTheGameClockWhereTheLastRunStopped) {
+    const std::int64_t start = 2000000000;
+    const std::string script = writeScript("later.txt", "frames 2\nclock +3600\nframes 2\n");
+    const ProgramResult first = headless({"--clock", std::to_string(start), "--script", script});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::int64_t shareTime = asNumber(SavedStore(store()).text("SAVED_KEY_RECOMMEND_SHARE_TIME"));
+    EXPECT_GE(shareTime, start);
+    EXPECT_LE(shareTime, start + 10);
+    const std::int64_t stopped = clockAtTheEnd(first.err);
+    EXPECT_GE(stopped, start + 3600);
+    EXPECT_LE(stopped, start + 3610);
+
+    const ProgramResult second = headless({"--clock", std::to_string(stopped), "--frames", "2"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_GE(clockAtTheEnd(second.err), stopped);
+    EXPECT_LE(clockAtTheEnd(second.err), stopped + 10);
+}

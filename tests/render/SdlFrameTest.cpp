@@ -216,4 +216,18 @@ TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     EXPECT_EQ(decoder->decodeCount(), decodes);
     EXPECT_EQ(renderer->uploadCount(), uploads);
     EXPECT_EQ(fonts->renderCount(), renders);
+
+    // One picture at more sizes in every frame than the renderer keeps
+    // stretched copies of when they are not all in use: none is stretched again.
+    for (int i = 0; i < 120; ++i) {
+        auto square = Sprite::create("square.png");
+        square->setScaleX(1.0f + 0.1f * float(i % 10 + 1));  // 120 sizes
+        square->setScaleY(1.0f + 0.1f * float(i / 10 + 1));
+        scene->addChild(square, 5);
+    }
+    frames(1);
+    uploads = renderer->uploadCount();
+    EXPECT_GT(uploads, 64 + 4) << "a stretched copy for each size";
+    frames(3);
+    EXPECT_EQ(renderer->uploadCount(), uploads);
 }

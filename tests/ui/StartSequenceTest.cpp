@@ -59,7 +59,9 @@ protected:
         for (auto& key : allKeys()) {
             if (!store.contains(key)) continue;
             std::int64_t i = store.getInt(key, -999999);
-            values[key] = i != -999999 ? "I" + std::to_string(i) : "S" + store.getString(key, "");
+            // Appended piece by piece: GCC 12 warns (-Wrestrict) on "I" + std::to_string(...).
+            values[key] = i != -999999 ? std::string("I").append(std::to_string(i))
+                                       : std::string("S").append(store.getString(key, ""));
         }
         return values;
     }
