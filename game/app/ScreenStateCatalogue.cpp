@@ -105,7 +105,11 @@ std::vector<ScreenState> buildStates() {
     // --- the first start: the opening tutorial over the first card draw
     add("first-start-tutorial", nullptr, {});
     add("first-card-draw-picking", nullptr, {S::tap("DialogTutorialView|Menu#10025"), S::wait(400),
-                                              S::tap("execButton"), S::wait(600)});
+                                              S::tap("execButton"), S::wait(100)});
+    add("first-card-choice", nullptr, {S::tap("DialogTutorialView|Menu#10025"), S::wait(400),
+                                       S::tap("execButton"), S::wait(600)});
+    add("first-card-keep-confirm", nullptr, {S::tap("DialogTutorialView|Menu#10025"), S::wait(400),
+                                             S::tap("execButton"), S::wait(600), S::tap("cardView|Menu#10028")});
 
     // --- the field
     add("field", [] { midGame(); setHuntTargets(14, 1); }, {});
