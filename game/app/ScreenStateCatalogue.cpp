@@ -105,7 +105,11 @@ std::vector<ScreenState> buildStates() {
     // --- the first start: the opening tutorial over the first card draw
     add("first-start-tutorial", nullptr, {});
     add("first-card-draw-picking", nullptr, {S::tap("DialogTutorialView|Menu#10025"), S::wait(400),
-                                              S::tap("execButton"), S::wait(600)});
+                                              S::tap("execButton"), S::wait(100)});
+    add("first-card-choice", nullptr, {S::tap("DialogTutorialView|Menu#10025"), S::wait(400),
+                                       S::tap("execButton"), S::wait(600)});
+    add("first-card-keep-confirm", nullptr, {S::tap("DialogTutorialView|Menu#10025"), S::wait(400),
+                                             S::tap("execButton"), S::wait(600), S::tap("cardView|Menu#10028")});
 
     // --- the field
     add("field", [] { midGame(); setHuntTargets(14, 1); }, {});
@@ -117,6 +121,12 @@ std::vector<ScreenState> buildStates() {
         setText(SettingsKeys::kBoostTime, nowText(10));
     }, {});
     add("field-share-wait", [] { midGame(); setText(SettingsKeys::kRecommendShareTime, nowText(60)); }, {});
+    add("field-level-up-message", [] { midGame(); setHuntTargets(14, 2); }, {message(34)});
+    add("field-plates", [] {
+        midGame();
+        setInt(SettingsKeys::kCurrentPlateNum, 0);
+        setText(SettingsKeys::kLastProductFeedDate, nowText(3600));
+    }, {});
     add("field-product-strip", [] { midGame(); setHuntTargets(14, 1); }, {S::tap("feedButton")});
     add("field-product-strip-end", [] { playedSave(30, 30, 30); }, {S::tap("feedButton"), S::listToEnd()});
     add("field-cd-refill-confirm", [] { midGame(); setInt(SettingsKeys::kCurrentPlateNum, 0); },
@@ -153,6 +163,8 @@ std::vector<ScreenState> buildStates() {
     add("shop-score-book", midGame, {scene(2), S::tap("bookButton")});
     add("shop-score-book-end", [] { playedSave(30, 3, 3); }, {scene(2), S::tap("bookButton"), S::listToEnd()});
     add("shop-special-item-confirm", midGame, {scene(2), S::tap("specialButton")});
+    add("shop-share-wait", [] { midGame(); setText(SettingsKeys::kRecommendShareTime, nowText(60)); }, {scene(2)});
+    add("shop-all-scores-confirm", midGame, {scene(2), S::tap("bookButton"), S::tap("MagicListTableViewCell|PelkaTableViewCellButton")});
 
     // --- info
     add("info", midGame, {scene(3)});

@@ -71,7 +71,8 @@ bool EvolveEventCardView::initWithParam(const Value& record) {
     RefPtr<engine::Sprite> mark = engine::Sprite::create(kNewCardMarkPicture);
     ViewHelper::setScale(mark, 46, 21);
     mark->setVisible(false);
-    addChild(mark, 0, kNewCardMarkTag);
+    // Above the card face, which is added later when the card turns.
+    addChild(mark, 1, kNewCardMarkTag);
 
     applyPosition();
     return true;

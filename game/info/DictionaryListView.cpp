@@ -25,6 +25,7 @@ constexpr size_t kNameColumn = 1;
 constexpr size_t kLineLengthColumn = 2;
 constexpr size_t kLongNameBytes = 18;
 // Three columns whose name plates stay on the screen and apart.
+constexpr engine::Color3B kBackdropTint{120, 110, 150};
 constexpr float kColumnStep = 103;
 constexpr float kFirstColumnX = 57;
 constexpr float kColumnLimitX = 310;
@@ -118,7 +119,16 @@ std::string DictionaryListView::pageText() const {
 
 void DictionaryListView::drawDictionary() {
     removeAllChildren();
-    if (auto paper = ViewHelper::createCommonBgPaper()) addChild(paper);
+    // The info scene's night sky, dimmed, over the whole screen (not plain black).
+    if (auto backdrop = engine::Sprite::create("Images/info/info_bg.jpg")) {
+        float top = screenHeight(568);
+        ViewHelper::setScale(backdrop, 320, top + 60);
+        ViewHelper::setOrigin(backdrop, 0, top);
+        backdrop->setColor(kBackdropTint);
+        addChild(backdrop);
+    } else if (auto paper = ViewHelper::createCommonBgPaper()) {
+        addChild(paper);
+    }
     slotIds_.fill(0);
     slotClasses_.fill(0);
 

@@ -66,8 +66,9 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
     bool soundOn = PelkaSoundManager::sharedManager()->isSoundEnabled();
     if (auto sound = ViewHelper::createImageButtonAsSingle(soundOn ? kSoundOffPicture : kSoundOnPicture,
                                                            [this](engine::Node*) { onChangeSoundState(); })) {
-        // Below the info buttons, its picture wholly on the screen.
-        ViewHelper::setOrigin(sound, 60, screenHeight(190));
+        // Under the title, left of the evolution count: wholly on the screen
+        // and clear of the info buttons and the clear code window.
+        ViewHelper::setOrigin(sound, 60, screenHeight(420));
         addChild(sound);
         addObject("soundButton", sound);
     }
@@ -109,20 +110,21 @@ void InfoScene::addInfoButtons() {
 
 void InfoScene::addClearCodeWindow() {
     if (auto window = engine::Sprite::create("Images/util/common_window.png")) {
-        ViewHelper::setScale(window, 250, 60);
-        ViewHelper::setCenterAsHalfAnchor(window, 200, 180);
+        // Wide enough for a long code, wholly on the screen.
+        ViewHelper::setScale(window, 296, 60);
+        ViewHelper::setCenterAsHalfAnchor(window, 160, 180);
         window->setVisible(false);
         addChild(window);
         addObject("clearCodeWindow", window);
     }
     if (auto title = ViewHelper::createTextLabel("クリアコード", 1, engine::Color3B::white(), 13)) {
-        ViewHelper::setCenterAsHalfAnchor(title, 200, 190);
+        ViewHelper::setCenterAsHalfAnchor(title, 160, 190);
         title->setVisible(false);
         addChild(title);
         addObject("clearCodeTitle", title);
     }
     if (auto content = ViewHelper::createTextLabel(kPlaceholderCode, 1, engine::Color3B::white(), 14)) {
-        ViewHelper::setCenterAsHalfAnchor(content, 200, 170);
+        ViewHelper::setCenterAsHalfAnchor(content, 160, 170);
         content->setVisible(false);
         addChild(content);
         addObject("clearCodeContent", content);

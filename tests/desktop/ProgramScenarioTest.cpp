@@ -304,13 +304,13 @@ TEST_F(ProgramScenarioTest, FreshInstallDrawsTheFirstCardAndReachesTheField) {
     // Close tutorial 1, decide, pick and turn the cards, keep one, then the field.
     const std::string script = writeScript("first-card.txt",
                                            "frames 60\n"
-                                           "tap 230 195\n"
+                                           "tap 180 170\n"
                                            "frames 330\n"
-                                           "tap 213 125\n"
+                                           "tap 163 100\n"
                                            "frames 420\n"
-                                           "tap 211 230\n"
+                                           "tap 161 205\n"
                                            "frames 30\n"
-                                           "tap 310 170\n"
+                                           "tap 260 145\n"
                                            "frames 200\n");
     const ProgramResult r = headless({"--script", script, "--screenshot", dir.file("field.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
