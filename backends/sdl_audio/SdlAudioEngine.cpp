@@ -116,8 +116,9 @@ Mix_Chunk* SdlAudioEngine::effect(std::string_view path) {
     if (it != effects_.end()) return it->second;
     if (auto waiting = preloading_.find(path); waiting != preloading_.end()) {
         Decoded decoded = waiting->second.get();  // done by now, or soon
+        const std::string name(path);  // `path` may be the key erased here
         preloading_.erase(waiting);
-        return keep(path, std::move(decoded));
+        return keep(name, std::move(decoded));
     }
     std::vector<std::uint8_t> bytes = read(path);
     if (bytes.empty()) {
@@ -128,7 +129,7 @@ Mix_Chunk* SdlAudioEngine::effect(std::string_view path) {
 }
 
 void SdlAudioEngine::finishPreloads() {
-    while (!preloading_.empty()) effect(preloading_.begin()->first);
+    while (!preloading_.empty()) effect(std::string(preloading_.begin()->first));
 }
 
 void SdlAudioEngine::preloadEffect(std::string_view path) {
