@@ -29,6 +29,7 @@ public:
         for (auto& copy : copies_) SDL_DestroyTexture(copy.texture);
     }
     bool belongsTo(const SdlCanvas* canvas) const { return canvas_.lock().get() == canvas; }
+    bool hasCopies() const { return !copies_.empty(); }
     SDL_Texture* whole() const { return whole_; }
     // Every pixel fully opaque: drawn unfaded, it is copied, not blended.
     bool isOpaque() const { return opaque_; }
@@ -86,6 +87,7 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlCanvas> canvas) : canvas_(std::move(
 
 void SdlRenderer::beginFrame(Size windowPoints) {
     SDL_Renderer* r = canvas_->renderer();
+    uploadedThisFrame_.clear();
     scaleX_ = windowPoints.width > 0 ? float(canvas_->width()) / windowPoints.width : 1;
     scaleY_ = windowPoints.height > 0 ? float(canvas_->height()) / windowPoints.height : 1;
     clips_.clear();
@@ -98,7 +100,18 @@ void SdlRenderer::beginFrame(Size windowPoints) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::endFrame() { canvas_->present(); }
+void SdlRenderer::endFrame() {
+    canvas_->present();
+    // The pixels of a picture uploaded in this frame and drawn only at its
+    // own size go (its file is read again if it is ever drawn stretched); a
+    // stretched picture keeps them for the copies of the sizes to come. The
+    // scene held every texture drawn in this frame, so the pointers are good.
+    for (const Texture* texture : uploadedThisFrame_) {
+        auto* handle = dynamic_cast<SdlTextureHandle*>(texture->rendererHandle());
+        if (handle && !handle->hasCopies()) texture->releasePixels();
+    }
+    uploadedThisFrame_.clear();
+}
 
 Vec2 SdlRenderer::toPixels(Vec2 p) const { return {p.x * scaleX_, float(canvas_->height()) - p.y * scaleY_}; }
 
@@ -142,6 +155,7 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     auto handle = std::make_unique<SdlTextureHandle>(canvas_, whole, opaque, long(image.width) * image.height);
     SdlTextureHandle* raw = handle.get();
     texture.setRendererHandle(std::move(handle));
+    uploadedThisFrame_.push_back(&texture);
     return raw;
 }
 
@@ -149,6 +163,7 @@ SDL_Texture* SdlRenderer::scaledCopy(const Texture& texture, SdlTextureHandle& h
                                      int width, int height) {
     if (SDL_Texture* t = handle.findCopy(source, width, height, frame_)) return t;
     if (long(width) * height > 2L * canvas_->width() * canvas_->height()) return nullptr;  // stretched each time
+    if (!texture.restorePixels()) return nullptr;  // drawn stretched from the whole upload instead
     const Image& image = texture.image();
     SDL_Rect inside{0, 0, image.width, image.height}, clipped;
     if (!SDL_IntersectRect(&source, &inside, &clipped) || !SDL_RectEquals(&clipped, &source)) return nullptr;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <thread>
 
@@ -96,25 +97,56 @@ bool SdlAudioEngine::open() {
     return true;
 }
 
+SdlAudioEngine::Decoded SdlAudioEngine::decode(const std::vector<std::uint8_t>& bytes) {
+    Decoded decoded;
+    decoded.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!decoded.chunk) decoded.error = Mix_GetError();
+    return decoded;
+}
+
+Mix_Chunk* SdlAudioEngine::keep(std::string_view path, Decoded decoded) {
+    if (!decoded.chunk)
+        log("audio: cannot decode %.*s: %s", static_cast<int>(path.size()), path.data(), decoded.error.c_str());
+    effects_.emplace(std::string(path), decoded.chunk);  // a failure too, so it is reported once
+    return decoded.chunk;
+}
+
 Mix_Chunk* SdlAudioEngine::effect(std::string_view path) {
     auto it = effects_.find(path);
     if (it != effects_.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
-    std::vector<std::uint8_t> bytes = read(path);
-    if (!bytes.empty()) {
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!chunk)
-            log("audio: cannot decode %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+    if (auto waiting = preloading_.find(path); waiting != preloading_.end()) {
+        Decoded decoded = waiting->second.get();  // done by now, or soon
+        const std::string name(path);  // `path` may be the key erased here
+        preloading_.erase(waiting);
+        return keep(name, std::move(decoded));
     }
-    effects_.emplace(std::string(path), chunk);  // a failure too, so it is reported once
-    return chunk;
+    std::vector<std::uint8_t> bytes = read(path);
+    if (bytes.empty()) {
+        effects_.emplace(std::string(path), nullptr);  // the read logged why
+        return nullptr;
+    }
+    return keep(path, decode(bytes));
+}
+
+void SdlAudioEngine::finishPreloads() {
+    while (!preloading_.empty()) effect(std::string(preloading_.begin()->first));
 }
 
 void SdlAudioEngine::preloadEffect(std::string_view path) {
-    if (open()) effect(path);
+    if (!open() || effects_.count(path) || preloading_.count(path)) return;
+    // Decoded on a thread of its own, so that a start that preloads its
+    // sounds does not wait for them; the first play takes it from there.
+    std::vector<std::uint8_t> bytes = read(path);
+    if (bytes.empty()) {
+        effects_.emplace(std::string(path), nullptr);
+        return;
+    }
+    preloading_.emplace(std::string(path),
+                        std::async(std::launch::async, [bytes = std::move(bytes)] { return decode(bytes); }));
 }
 
 void SdlAudioEngine::unloadEffect(std::string_view path) {
+    if (preloading_.count(path)) effect(path);
     auto it = effects_.find(path);
     if (it == effects_.end()) return;
     if (it->second) Mix_FreeChunk(it->second);  // stops the channels that play it
@@ -216,6 +248,7 @@ void SdlAudioEngine::setEffectsVolume(float volume) {
 }
 
 void SdlAudioEngine::end() {
+    finishPreloads();
     if (device_ == Device::Open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();

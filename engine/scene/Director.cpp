@@ -1,5 +1,6 @@
 #include "engine/scene/Director.h"
 
+#include "engine/render/Graphics.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
 
@@ -66,6 +67,9 @@ void Director::replaceScene(const RefPtr<Scene>& scene) {
         old->cleanup();
     }
     if (running_) running_->onEnter();
+    old = nullptr;
+    // What only the old scene drew goes now (the new scene holds its own).
+    Graphics::textureCache().removeUnused();
 }
 
 void Director::end() {

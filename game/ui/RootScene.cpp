@@ -9,6 +9,7 @@
 #include "core/TextNumber.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Clock.h"
+#include "engine/render/Graphics.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
@@ -130,7 +131,13 @@ void RootScene::changeScene(int sceneNumber) {
         old->prepareForRelease();
         old->removeFromParent();
         retiredScenes_.push_back(old);
-        scheduleOnce([this](float) { retiredScenes_.clear(); }, 0, "releaseRetiredScenes");
+        scheduleOnce(
+            [this](float) {
+                retiredScenes_.clear();
+                // The pictures only the old scene drew go with it.
+                engine::Graphics::textureCache().removeUnused();
+            },
+            0, "releaseRetiredScenes");
     }
     currentScene_ = SceneFactory::create(sceneNumber, this);
     if (currentScene_) {

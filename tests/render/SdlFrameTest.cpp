@@ -131,6 +131,30 @@ TEST_F(SdlFrameTest, RotatedPictureIsTintedOnce) {
     expectNear(at(2, 2), {0, 0, 0, 255}, 0, "outside");
 }
 
+TEST_F(SdlFrameTest, APictureLetsItsPixelsGoAfterUploadAndReadsThemBackToStretch) {
+    open(true);
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create({0, 0, 0}, 255));
+    auto square = Sprite::create("square.png");  // 16 x 16 grey
+    square->setAnchorPoint({0, 0});
+    square->setPosition(10, 10);
+    scene->addChild(square);
+    auto stretched = Sprite::create("portrait.png");
+    stretched->setScale(1.5f);
+    stretched->setPosition(60, 40);
+    scene->addChild(stretched);
+    frames(1);
+    EXPECT_FALSE(square->getTexture()->hasPixels()) << "drawn at its own size: uploaded, pixels dropped";
+    EXPECT_TRUE(stretched->getTexture()->hasPixels()) << "kept for the stretched copies";
+    EXPECT_EQ(square->getContentSize(), Size(16, 16));
+
+    square->setScale(2.5f);  // now stretched: the file is read again
+    frames(1);
+    EXPECT_TRUE(square->getTexture()->hasPixels());
+    expectNear(at(10, 10), {128, 128, 128, 255}, 0, "stretched square, top left");
+    expectNear(at(49, 49), {128, 128, 128, 255}, 0, "stretched square, bottom right");
+}
+
 TEST_F(SdlFrameTest, StretchedPicturesCoverTheirScaledRectangles) {
     open(true);
     Scene* scene = runScene();

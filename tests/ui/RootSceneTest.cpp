@@ -14,6 +14,8 @@
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/services/MemorySettingsStore.h"
 #include "engine/services/Platform.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Graphics.h"
 #include "ui/DialogTutorialView.h"
 #include "ui/PelkaButtonListView.h"
 #include "ui/RootScene.h"
@@ -143,6 +145,16 @@ TEST_F(RootSceneTest, ASceneMayAskForTheNextSceneFromItsOwnCode) {
     EXPECT_GT(field->referenceCount(), 1);  // kept while its code may run
     frames(2);
     EXPECT_EQ(field->referenceCount(), 1);  // released with the next frame
+}
+
+TEST_F(RootSceneTest, PicturesOnlyTheOldSceneDrewAreFreedWithIt) {
+    start(3);
+    const std::string picture = "Images/util/button_tape/tape_button_purchase.png";
+    root_->getCurrentScene()->addChild(engine::Sprite::create(picture));
+    ASSERT_NE(engine::Graphics::textureCache().find(picture), nullptr);
+    root_->changeScene(1);
+    frames(2);
+    EXPECT_EQ(engine::Graphics::textureCache().find(picture), nullptr);
 }
 
 TEST_F(RootSceneTest, DialogMessagesShowEveryTimeAndReportToTheScene) {
