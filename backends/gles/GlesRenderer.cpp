@@ -96,13 +96,11 @@ bool GlesRenderer::buildPrograms() {
     return true;
 }
 
-void GlesRenderer::setSurfaceSize(int widthPixels, int heightPixels) {
-    width_ = widthPixels;
-    height_ = heightPixels;
-}
-
 void GlesRenderer::contextRecreated() {
     ++context_->generation;
+    errorLogged_ = false;
+    for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+    }  // errors of the old context's names (bounded: no context may answer an error forever)
     textured_.abandon();
     coloured_.abandon();
     vertexBuffer_ = 0;
@@ -179,6 +177,11 @@ void GlesRenderer::beginFrame(Size windowPoints) {
 
 void GlesRenderer::endFrame() {
     flush();
+    // Once: a context lost without the host saying so shows up here.
+    if (GLenum error = glGetError(); error != GL_NO_ERROR && !errorLogged_) {
+        log("GL: error 0x%04x in a frame (a lost or foreign context?); later ones are not logged", unsigned(error));
+        errorLogged_ = true;
+    }
     if (keepFrames_) kept_ = readBack();
     if (present_)
         present_();

@@ -35,7 +35,6 @@ public:
     bool isReady() const { return textured_.isBuilt() && coloured_.isBuilt(); }
     int width() const { return width_; }
     int height() const { return height_; }
-    void setSurfaceSize(int widthPixels, int heightPixels);
 
     // Called at the end of each frame after drawing (a window swaps buffers here).
     void setPresent(std::function<void()> present) { present_ = std::move(present); }
@@ -98,6 +97,7 @@ private:
     std::vector<PixelRect> clips_;
     std::function<void()> present_;
     bool keepFrames_ = false;
+    bool errorLogged_ = false;
     Image kept_;
     int uploads_ = 0;
     int drawCalls_ = 0;
