@@ -143,7 +143,8 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     if (auto* handle = dynamic_cast<SdlTextureHandle*>(texture.rendererHandle());
         handle && handle->belongsTo(canvas_.get()))
         return handle;
-    if (!texture.hasPixels()) return nullptr;
+    // Pixels let go after an upload to another canvas are read again.
+    if (!texture.restorePixels()) return nullptr;
     const Image& image = texture.image();
     SDL_Texture* whole = upload(image.pixels.data(), image.width, image.height, image.width * 4, texture.name());
     if (!whole) {

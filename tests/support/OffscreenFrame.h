@@ -59,7 +59,8 @@ public:
             auto* sprite = item ? dynamic_cast<engine::Sprite*>(item->getNormalImage()) : nullptr;
             if (!sprite || !sprite->isVisible() || sprite->getOpacity() < 255) continue;
             const engine::Texture* texture = sprite->getTexture();
-            if (!texture || !texture->hasPixels()) continue;
+            // The renderer lets a picture file's pixels go once uploaded; read them again.
+            if (!texture || !texture->restorePixels()) continue;
             const engine::Image& image = texture->image();
             const engine::Rect& region = sprite->getTextureRect();
             int tx = int(region.origin.x + region.size.width / 2), ty = int(region.origin.y + region.size.height / 2);
