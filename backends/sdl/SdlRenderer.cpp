@@ -143,7 +143,9 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     if (auto* handle = dynamic_cast<SdlTextureHandle*>(texture.rendererHandle());
         handle && handle->belongsTo(canvas_.get()))
         return handle;
-    if (!texture.hasPixels()) return nullptr;
+    // A picture that let its pixels go after an earlier upload (to another
+    // canvas: a new drawing surface) reads them back first.
+    if (!texture.restorePixels()) return nullptr;
     const Image& image = texture.image();
     SDL_Texture* whole = upload(image.pixels.data(), image.width, image.height, image.width * 4, texture.name());
     if (!whole) {
