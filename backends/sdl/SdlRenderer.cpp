@@ -104,8 +104,7 @@ void SdlRenderer::endFrame() {
     canvas_->present();
     // The pixels of a picture uploaded in this frame and drawn only at its
     // own size go (its file is read again if it is ever drawn stretched); a
-    // stretched picture keeps them for the copies of the sizes to come. The
-    // scene held every texture drawn in this frame, so the pointers are good.
+    // stretched picture keeps them for the copies of the sizes to come.
     for (const Texture* texture : uploadedThisFrame_) {
         auto* handle = dynamic_cast<SdlTextureHandle*>(texture->rendererHandle());
         if (handle && !handle->hasCopies()) texture->releasePixels();
@@ -157,7 +156,9 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     auto handle = std::make_unique<SdlTextureHandle>(canvas_, whole, opaque, long(image.width) * image.height);
     SdlTextureHandle* raw = handle.get();
     texture.setRendererHandle(std::move(handle));
-    uploadedThisFrame_.push_back(&texture);
+    // Only pictures that can read their pixels again are let go; the texture
+    // cache holds them for the rest of the frame (it frees only between frames).
+    if (texture.canRestorePixels()) uploadedThisFrame_.push_back(&texture);
     return raw;
 }
 
