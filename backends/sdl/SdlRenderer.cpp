@@ -122,16 +122,24 @@ SdlRenderer::PixelRect SdlRenderer::toPixelRect(const Rect& r) const {
 }
 
 SDL_Texture* SdlRenderer::upload(const std::uint8_t* rgba, int width, int height, int pitch, const std::string& name) {
+    // Streaming, so the pixels are converted straight into the texture's own
+    // memory (no buffer between); it draws like a static one.
     SDL_Texture* t =
-        SDL_CreateTexture(canvas_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(canvas_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!t) {
         log("texture %s not uploaded: %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
-    std::vector<std::uint8_t> argb(size_t(width) * size_t(height) * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                      width * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
+    void* pixels = nullptr;
+    int texturePitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &texturePitch) != 0) {
+        log("texture %s not uploaded: %s", name.c_str(), SDL_GetError());
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, pixels,
+                      texturePitch);
+    SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++uploads_;
