@@ -104,8 +104,7 @@ void SdlRenderer::endFrame() {
     canvas_->present();
     // The pixels of a picture uploaded in this frame and drawn only at its
     // own size go (its file is read again if it is ever drawn stretched); a
-    // stretched picture keeps them for the copies of the sizes to come. The
-    // scene held every texture drawn in this frame, so the pointers are good.
+    // stretched picture keeps them for the copies of the sizes to come.
     for (const Texture* texture : uploadedThisFrame_) {
         auto* handle = dynamic_cast<SdlTextureHandle*>(texture->rendererHandle());
         if (handle && !handle->hasCopies()) texture->releasePixels();
@@ -123,16 +122,24 @@ SdlRenderer::PixelRect SdlRenderer::toPixelRect(const Rect& r) const {
 }
 
 SDL_Texture* SdlRenderer::upload(const std::uint8_t* rgba, int width, int height, int pitch, const std::string& name) {
+    // Streaming, so the pixels are converted straight into the texture's own
+    // memory (no buffer between); it draws like a static one.
     SDL_Texture* t =
-        SDL_CreateTexture(canvas_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, width, height);
+        SDL_CreateTexture(canvas_->renderer(), SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
     if (!t) {
         log("texture %s not uploaded: %s", name.c_str(), SDL_GetError());
         return nullptr;
     }
-    std::vector<std::uint8_t> argb(size_t(width) * size_t(height) * 4);
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, argb.data(),
-                      width * 4);
-    SDL_UpdateTexture(t, nullptr, argb.data(), width * 4);
+    void* pixels = nullptr;
+    int texturePitch = 0;
+    if (SDL_LockTexture(t, nullptr, &pixels, &texturePitch) != 0) {
+        log("texture %s not uploaded: %s", name.c_str(), SDL_GetError());
+        SDL_DestroyTexture(t);
+        return nullptr;
+    }
+    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, pixels,
+                      texturePitch);
+    SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
     ++uploads_;
@@ -143,7 +150,8 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     if (auto* handle = dynamic_cast<SdlTextureHandle*>(texture.rendererHandle());
         handle && handle->belongsTo(canvas_.get()))
         return handle;
-    // Pixels let go after an upload to another canvas are read again.
+    // A picture that let its pixels go after an earlier upload (to another
+    // canvas: a new drawing surface) reads them back first.
     if (!texture.restorePixels()) return nullptr;
     const Image& image = texture.image();
     SDL_Texture* whole = upload(image.pixels.data(), image.width, image.height, image.width * 4, texture.name());
@@ -156,7 +164,9 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     auto handle = std::make_unique<SdlTextureHandle>(canvas_, whole, opaque, long(image.width) * image.height);
     SdlTextureHandle* raw = handle.get();
     texture.setRendererHandle(std::move(handle));
-    uploadedThisFrame_.push_back(&texture);
+    // Only pictures that can read their pixels again are let go; the texture
+    // cache holds them for the rest of the frame (it frees only between frames).
+    if (texture.canRestorePixels()) uploadedThisFrame_.push_back(&texture);
     return raw;
 }
 

@@ -86,8 +86,9 @@ public:
         if (root) root->changeScene(sceneNumber);
         for (int i = 0; i < 60; ++i) frame();
         if (root && open) open(root->getCurrentScene());
-        // Long enough for every opening animation to end.
-        for (int i = 0; i < 120; ++i) frame();
+        // Long enough for every opening animation to end (the card draw shows
+        // its buttons after about 3 s).
+        for (int i = 0; i < 300; ++i) frame();
     }
     ~SceneUnderTest() {
         AppDelegate::reset();

@@ -4,7 +4,8 @@
 // assets, SDL audio on the dummy driver), the start sequence and one drawn
 // frame. As a whole program: velune-card --headless --frames 1, from the
 // process start to its exit after the first frame, split into the start to
-// the first drawn frame and the exit after it.
+// the first drawn frame and the exit after it; its existing save is a
+// returning player's (a card, the tutorials seen: the start opens the field).
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -28,6 +29,7 @@
 #include "core/ExternalShareManager.h"
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
+#include "core/PelkaUtil.h"
 #include "engine/base/Clock.h"
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
@@ -175,12 +177,26 @@ ProgramTimes runProgram(const std::string& dataDirectory, const std::vector<std:
 
 // The whole run is the time; the counters split it into the start up to the
 // first drawn frame and the exit after it (milliseconds, averages).
+// A returning player's save: a first run's defaults, then a card and every
+// tutorial seen (so the start opens the field, not the first card draw).
+void makeReturningPlayersSave(const std::string& dataDirectory) {
+    runProgram(dataDirectory);
+    engine::Platform::setSettings(std::make_unique<engine::SqliteSettingsStore>(dataDirectory));
+    engine::Value chara = engine::Value::dictionary();
+    chara.set("charaId", 1);
+    chara.set("rareLv", 1);
+    chara.set("exp", 0);
+    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
+    for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
+    forgetProcessState();
+}
+
 void BM_StartProgram(benchmark::State& state, bool existingSave) {
     quietEnvironment();
     std::string saved;
     if (existingSave) {
         saved = makeTempDirectory();
-        runProgram(saved);
+        makeReturningPlayersSave(saved);
     }
     double toFirstFrame = 0, exit = 0;
     for (auto _ : state) {

@@ -155,6 +155,21 @@ TEST_F(SdlFrameTest, APictureLetsItsPixelsGoAfterUploadAndReadsThemBackToStretch
     expectNear(at(49, 49), {128, 128, 128, 255}, 0, "stretched square, bottom right");
 }
 
+TEST_F(SdlFrameTest, APictureThatLetItsPixelsGoIsDrawnOnANewCanvas) {
+    open(true);
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create({0, 0, 0}, 255));
+    auto square = Sprite::create("square.png");  // 16 x 16 grey
+    square->setAnchorPoint({0, 0});
+    square->setPosition(10, 10);
+    scene->addChild(square);
+    frames(1);
+    ASSERT_FALSE(square->getTexture()->hasPixels());
+    open(true);  // a new drawing surface (the app's surface made again)
+    frames(1);
+    expectNear(at(10, 49), {128, 128, 128, 255}, 0, "the square on the new canvas");
+}
+
 TEST_F(SdlFrameTest, StretchedPicturesCoverTheirScaledRectangles) {
     open(true);
     Scene* scene = runScene();
