@@ -109,7 +109,9 @@ TEST_P(DamagedSave, EveryReadableRowIsCarriedIntoAFreshFileAndTheRestIsNamed) {
                 // A row that did not come through is named, unless nothing could be read at all.
                 if (GetParam().mustSurvive == 0) continue;  // nothing could be read at all
                 if (GetParam().lossesNamed) {
-                    EXPECT_TRUE(log.contains(" " + savedKey(i))) << savedKey(i) << " was lost without a word";
+                    std::string named = " ";
+            named += savedKey(i);
+            EXPECT_TRUE(log.contains(named)) << savedKey(i) << " was lost without a word";
                 } else {
                     EXPECT_TRUE(log.contains("unreachable")) << savedKey(i) << " was lost without a word";
                 }
@@ -242,7 +244,9 @@ TEST(DamagedSaveCompanions, DamageMetOnAReadIsSalvagedAndPlayGoesOn) {
     for (int i = 0; i < kSavedKeys; ++i) {
         std::string value = store.getString(savedKey(i), "");
         if (value.empty()) {
-            EXPECT_TRUE(log.contains(" " + savedKey(i))) << savedKey(i) << " was lost without a word";
+            std::string named = " ";
+            named += savedKey(i);
+            EXPECT_TRUE(log.contains(named)) << savedKey(i) << " was lost without a word";
             continue;
         }
         EXPECT_EQ(value, savedValue(i));
