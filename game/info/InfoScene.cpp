@@ -43,7 +43,7 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
     listOpen_ = false;
     clearPrizeAvailable_ = false;
 
-    createSimpleImage("Images/info/info_bg.jpg", {0, 568}, {320, 568}, true);
+    createScreenBackdrop("Images/info/info_bg.jpg", true);
     if (auto title = engine::Sprite::create("Images/info/info_title.png")) {
         ViewHelper::setScale(title, 260, 67);
         ViewHelper::setCenterAsHalfAnchor(title, 160, screenHeight(440));

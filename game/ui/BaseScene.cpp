@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
 using engine::Node;
@@ -119,6 +120,12 @@ RefPtr<engine::Sprite> BaseScene::createSimpleImage(const std::string& path, eng
     ViewHelper::setOrigin(sprite, origin.x, origin.y);
     if (add) addChild(sprite);
     return sprite;
+}
+
+RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, bool add) {
+    const float top = ScreenLayout::screenTopInDesignUnits();
+    const float grow = std::max(1.0f, top / 568.0f);
+    return createSimpleImage(path, {160 - 160 * grow, 568 * grow}, {320 * grow, 568 * grow}, add);
 }
 
 void BaseScene::hideWebViews(bool hidden) {

@@ -60,6 +60,11 @@ public:
 
     // A sprite of the picture stretched to `size` design units with its top
     // left at `origin` (design units); added to the scene when `add` is true.
+    // A backdrop picture drawn for the 320 x 568 grid that covers the whole
+    // screen on every shape: scaled up evenly (no stretching) until it
+    // reaches the top of tall screens, standing on the bottom edge and
+    // centred across. Added when `add`.
+    engine::RefPtr<engine::Sprite> createScreenBackdrop(const std::string& path, bool add);
     engine::RefPtr<engine::Sprite> createSimpleImage(const std::string& path, engine::Vec2 origin, engine::Size size,
                                                      bool add);
     // Asks the host to hide (true) or show (false) every web view of the scene.
