@@ -237,6 +237,8 @@ void InfoScene::getClearCodeDone(const engine::HttpResponse& response) {
 
     // Off the stage the scene has nobody to show a result to; a code stays stored.
     if (!isRunning()) return;
+    // The wait is over: its text would show through the result message.
+    if (engine::Node* wait = getObject("helpMsgLabel")) wait->setVisible(false);
     if (answer.hasCode()) {
         reDrawClearCode();
         tellRoot("onDialogMsg", Value(kClearCodeReceivedMessage));

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
@@ -123,9 +124,24 @@ RefPtr<engine::Sprite> BaseScene::createSimpleImage(const std::string& path, eng
 }
 
 RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, bool add) {
+    RefPtr<engine::Sprite> backdrop = createSimpleImage(path, {0, 568}, {320, 568}, add);
     const float top = ScreenLayout::screenTopInDesignUnits();
-    const float grow = std::max(1.0f, top / 568.0f);
-    return createSimpleImage(path, {160 - 160 * grow, 568 * grow}, {320 * grow, 568 * grow}, add);
+    engine::Texture* texture = backdrop ? backdrop->getTexture() : nullptr;
+    if (!texture || top <= 568) return backdrop;
+    // Above the picture's top edge, its top rows stretched up to the screen's
+    // top, so the picture keeps its place over the bottom-laid views.
+    const engine::Rect region = backdrop->getTextureRect();
+    const float stripPixels = std::min(region.size.height, 16.0f);
+    RefPtr<engine::Sprite> band = engine::Sprite::createWithTexture(
+        texture, engine::Rect(region.origin.x, region.origin.y, region.size.width, stripPixels));
+    if (!band) return backdrop;
+    const engine::Size picture = backdrop->getContentSize();
+    const float bandHeight = (top - 568) * picture.height / 568 + 1;  // the picture's own units
+    band->setAnchorPoint({0, 0});
+    band->setPosition(0, picture.height - 1);
+    if (band->getContentSize().height > 0) band->setScaleY(bandHeight / band->getContentSize().height);
+    backdrop->addChild(band);
+    return backdrop;
 }
 
 void BaseScene::hideWebViews(bool hidden) {

@@ -60,10 +60,10 @@ public:
 
     // A sprite of the picture stretched to `size` design units with its top
     // left at `origin` (design units); added to the scene when `add` is true.
-    // A backdrop picture drawn for the 320 x 568 grid that covers the whole
-    // screen on every shape: scaled up evenly (no stretching) until it
-    // reaches the top of tall screens, standing on the bottom edge and
-    // centred across. Added when `add`.
+    // A backdrop picture drawn for the 320 x 568 grid, in its place from the
+    // bottom edge (as createSimpleImage at (0, 568)), that covers the whole
+    // screen on every shape: on taller screens its top rows are stretched up
+    // to the screen's top. Added when `add`.
     engine::RefPtr<engine::Sprite> createScreenBackdrop(const std::string& path, bool add);
     engine::RefPtr<engine::Sprite> createSimpleImage(const std::string& path, engine::Vec2 origin, engine::Size size,
                                                      bool add);
