@@ -43,7 +43,8 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
     listOpen_ = false;
     clearPrizeAvailable_ = false;
 
-    createScreenBackdrop("Images/info/info_bg.jpg", true);
+    // Its views stand from the top (stretched heights), and so does the night sky.
+    createScreenBackdrop("Images/info/info_bg.jpg", true, true);
     if (auto title = engine::Sprite::create("Images/info/info_title.png")) {
         ViewHelper::setScale(title, 260, 67);
         ViewHelper::setCenterAsHalfAnchor(title, 160, screenHeight(440));

@@ -123,23 +123,25 @@ RefPtr<engine::Sprite> BaseScene::createSimpleImage(const std::string& path, eng
     return sprite;
 }
 
-RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, bool add) {
-    RefPtr<engine::Sprite> backdrop = createSimpleImage(path, {0, 568}, {320, 568}, add);
+RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, bool add, bool alignTop) {
     const float top = ScreenLayout::screenTopInDesignUnits();
+    const float extra = top - 568;
+    RefPtr<engine::Sprite> backdrop = createSimpleImage(path, {0, alignTop && extra > 0 ? top : 568}, {320, 568}, add);
     engine::Texture* texture = backdrop ? backdrop->getTexture() : nullptr;
-    if (!texture || top <= 568) return backdrop;
-    // Above the picture's top edge, its top rows stretched up to the screen's
-    // top, so the picture keeps its place over the bottom-laid views.
+    if (!texture || extra <= 0) return backdrop;
+    // Beyond the picture's edge, its rows at that edge stretched to the
+    // screen's edge, so the picture keeps its place beside the views.
     const engine::Rect region = backdrop->getTextureRect();
     const float stripPixels = std::min(region.size.height, 16.0f);
+    const float stripTop = alignTop ? region.origin.y + region.size.height - stripPixels : region.origin.y;
     RefPtr<engine::Sprite> band = engine::Sprite::createWithTexture(
-        texture, engine::Rect(region.origin.x, region.origin.y, region.size.width, stripPixels));
-    if (!band) return backdrop;
+        texture, engine::Rect(region.origin.x, stripTop, region.size.width, stripPixels));
+    if (!band || band->getContentSize().height <= 0) return backdrop;
     const engine::Size picture = backdrop->getContentSize();
-    const float bandHeight = (top - 568) * picture.height / 568 + 1;  // the picture's own units
-    band->setAnchorPoint({0, 0});
-    band->setPosition(0, picture.height - 1);
-    if (band->getContentSize().height > 0) band->setScaleY(bandHeight / band->getContentSize().height);
+    const float bandHeight = extra * picture.height / 568 + 1;  // the picture's own units
+    band->setAnchorPoint({0, alignTop ? 1.0f : 0.0f});
+    band->setPosition(0, alignTop ? 1.0f : picture.height - 1);
+    band->setScaleY(bandHeight / band->getContentSize().height);
     backdrop->addChild(band);
     return backdrop;
 }
