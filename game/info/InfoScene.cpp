@@ -136,7 +136,7 @@ void InfoScene::addEvolutionCount() {
     char text[64];
     std::snprintf(text, sizeof text, "進化した回数 %d", PelkaUtil::getIntValueUserDefault(SettingsKeys::kCurrentPlayerLv));
     if (auto label = ViewHelper::createTextLabel(text, 1, engine::Color3B::white(), 13)) {
-        ViewHelper::setOrigin(label, 160, screenHeight(400));
+        ViewHelper::setOrigin(label, 120, screenHeight(400));  // left of the night sky's moon
         addChild(label);
     }
 }
