@@ -81,6 +81,14 @@ void playedSave(int level, int bought, int made) {
 
 void midGame() { playedSave(12, 6, 5); }
 
+// Every card of the masters obtained.
+void setAllCards() {
+    std::vector<std::pair<int, int>> all;
+    for (const Value& row : *PelkaGlobalData::getCharaInfoArray().asArray())
+        all.emplace_back(TextNumber::toInt(row.at(0).asString()), TextNumber::toInt(row.at(row.size() - 1).asString()));
+    setHistory(all);
+}
+
 // The tab bar's button of a scene (0 to 3), tapped; the card draw (7) has no tab.
 ScreenStep scene(int number) {
     if (number >= 0 && number <= 3) return ScreenStep::tap("PelkaButtonListView#10003|MenuItemSprite#" + std::to_string(number + 1));
@@ -176,13 +184,16 @@ std::vector<ScreenState> buildStates() {
     add("info-card-detail", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("slotButton0")});
     add("info-clear-code", [] {
         midGame();
-        std::vector<std::pair<int, int>> all;
-        for (const Value& row : *PelkaGlobalData::getCharaInfoArray().asArray())
-            all.emplace_back(TextNumber::toInt(row.at(0).asString()), TextNumber::toInt(row.at(row.size() - 1).asString()));
-        setHistory(all);
+        setAllCards();
         setText(SettingsKeys::kClearCode, "VELUNE-2026-ABCDEFGHJKLMNP");
     }, {scene(3)});
     add("info-message-34", midGame, {scene(3), message(34)});
+    // The clear prize asked for with the event server out of reach.
+    add("info-clear-code-failed", [] {
+        midGame();
+        setAllCards();
+        setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 33), 1);
+    }, {scene(3), S::tap("clearPrizeButton"), S::wait(30)});
     return states;
 }
 

@@ -1,5 +1,7 @@
 #include "creation/RecipeHintTableView.h"
 
+#include <algorithm>
+
 #include "core/MasterFiles.h"
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
@@ -53,8 +55,10 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
     const float y0 = 0;
 
     RefPtr<engine::Sprite> frame = engine::Sprite::create("Images/recipe/recoding_frame.png");
-    ViewHelper::setScale(frame, 320, 668);
-    ViewHelper::setCenterAsHalfAnchor(frame, 160, 190);
+    // Up to the screen's top on tall screens too, so the scene does not show through.
+    const float taller = std::max(0.0f, ScreenLayout::screenTopInDesignUnits() - 480);
+    ViewHelper::setScale(frame, 320, 668 + taller);
+    ViewHelper::setCenterAsHalfAnchor(frame, 160, 190 + taller / 2);
     addChild(frame, 0, kFrameTag);
 
     sortMode_ = kSortModeNotCreated;

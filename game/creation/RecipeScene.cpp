@@ -64,7 +64,7 @@ bool RecipeScene::initWithParent(BaseScene* rootScene) {
     const float screenHeight = PelkaUtil::convert480HeightToScreenHeight(480);
     const float w = static_cast<float>(static_cast<int>((screenHeight - 480) * 0.5f + 480));
 
-    createSimpleImage("Images/main/main_recording_bg.jpg", {0, 568}, {320, 568}, true);
+    createScreenBackdrop("Images/main/main_recording_bg.jpg", true);
     createSimpleImage("Images/recipe/recipe_window.png", {20, w}, {280, 290}, true);
     createSimpleImage("Images/util/common_separete_line_h.png", {200, w - 20}, {10, 250}, true);
 

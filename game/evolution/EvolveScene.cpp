@@ -87,8 +87,8 @@ bool EvolveScene::initWithParent(BaseScene* rootScene) {
     if (!chara.get("charaId").isInt()) engine::log("EvolveScene: no card record stored; drawing the first card");
     isFirstEvolve_ = chara.get("charaId").asInt(0) == 0;
 
-    createSimpleImage(kWhitePicture, {0, 568}, {320, 568}, true);
-    if (RefPtr<engine::Sprite> background = createSimpleImage(kBackgroundPicture, {0, 568}, {320, 568}, true)) {
+    createScreenBackdrop(kWhitePicture, true);
+    if (RefPtr<engine::Sprite> background = createScreenBackdrop(kBackgroundPicture, true)) {
         background->setOpacity(0);
         background->runAction(engine::FadeIn::create(0.3));
     }
@@ -411,7 +411,7 @@ void EvolveScene::onCardSelected(const Value& object) {
 // --- keeping the card and leaving
 
 void EvolveScene::addCurtain(float delay) {
-    RefPtr<engine::Sprite> curtain = createSimpleImage(kWhitePicture, {0, 568}, {320, 568}, false);
+    RefPtr<engine::Sprite> curtain = createScreenBackdrop(kWhitePicture, false);
     curtain->setOpacity(0);
     addChild(curtain, kCurtainZ);
     curtain->runAction(engine::Sequence::create({engine::DelayTime::create(delay), engine::FadeIn::create(kFadeTime)}));

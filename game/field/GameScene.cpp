@@ -81,7 +81,7 @@ bool GameScene::initWithParent(BaseScene* rootScene) {
     voiceCooldownLimit_ = 10;
 
     if (RefPtr<engine::Sprite> background =
-            createSimpleImage("Images/main/main_recording_bg.jpg", {0, 568}, {320, 568}, false))
+            createScreenBackdrop("Images/main/main_recording_bg.jpg", false))
         addChild(background, kBackgroundZ);
 
     Value chara = PelkaUtil::getValueFromUserDetaul(SettingsKeys::kCharaState, PelkaUtil::kValueKindRecord);
@@ -347,7 +347,8 @@ void GameScene::createNewPlate(int index, std::uint32_t timeStamp, bool save) {
     RefPtr<CharaFeedView> plate = CharaFeedView::createWithParam(record);
     if (!plate) return;
     base->addChild(plate);
-    ViewHelper::setOrigin(plate, 150.0f + 17.0f * float(index), PelkaUtil::convert480HeightToScreenHeight(460));
+    // A row under the material counters, right of the Exp window: on neither.
+    ViewHelper::setOrigin(plate, 171.0f + 17.0f * float(index), PelkaUtil::convert480HeightToScreenHeight(428));
     if (save) reSavePlateNumber();
 }
 

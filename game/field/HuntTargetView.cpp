@@ -87,7 +87,7 @@ void HuntTargetView::reCalcPos() {
     } else {
         // A square card fills the field's width: two rows over its face,
         // clear of the live button and the name plate.
-        basePos_ = i <= 6 ? Vec2(64 + 32.0f * i, 245) : Vec2(64 + 32.0f * (i - 7), 200);
+        basePos_ = i <= 6 ? Vec2(64 + 32.0f * i, 275) : Vec2(64 + 32.0f * (i - 7), 232);
     }
     basePos_.x += randomJitter();
     basePos_.y += randomJitter();

@@ -43,7 +43,8 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
     listOpen_ = false;
     clearPrizeAvailable_ = false;
 
-    createSimpleImage("Images/info/info_bg.jpg", {0, 568}, {320, 568}, true);
+    // Its views stand from the top (stretched heights), and so does the night sky.
+    createScreenBackdrop("Images/info/info_bg.jpg", true, true);
     if (auto title = engine::Sprite::create("Images/info/info_title.png")) {
         ViewHelper::setScale(title, 260, 67);
         ViewHelper::setCenterAsHalfAnchor(title, 160, screenHeight(440));
@@ -135,7 +136,7 @@ void InfoScene::addEvolutionCount() {
     char text[64];
     std::snprintf(text, sizeof text, "進化した回数 %d", PelkaUtil::getIntValueUserDefault(SettingsKeys::kCurrentPlayerLv));
     if (auto label = ViewHelper::createTextLabel(text, 1, engine::Color3B::white(), 13)) {
-        ViewHelper::setOrigin(label, 160, screenHeight(400));
+        ViewHelper::setOrigin(label, 120, screenHeight(400));  // left of the night sky's moon
         addChild(label);
     }
 }
@@ -237,6 +238,8 @@ void InfoScene::getClearCodeDone(const engine::HttpResponse& response) {
 
     // Off the stage the scene has nobody to show a result to; a code stays stored.
     if (!isRunning()) return;
+    // The wait is over: its text would show through the result message.
+    if (engine::Node* wait = getObject("helpMsgLabel")) wait->setVisible(false);
     if (answer.hasCode()) {
         reDrawClearCode();
         tellRoot("onDialogMsg", Value(kClearCodeReceivedMessage));

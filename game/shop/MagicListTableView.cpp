@@ -1,5 +1,7 @@
 #include "shop/MagicListTableView.h"
 
+#include <algorithm>
+
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
 #include "core/PelkaUtil.h"
@@ -46,8 +48,11 @@ bool MagicListTableView::initWithParamParent(const Value&, PelkaCallBack* listen
     cellHeight_ = kRowHeight * s;
 
     RefPtr<engine::Sprite> background = engine::Sprite::create("Images/recipe/recoding_frame.png");
-    ViewHelper::setScale(background, 320, 668);
-    ViewHelper::setCenterAsHalfAnchor(background, 160, 190);
+    // Up to the screen's top on tall screens too (the view's lower edge is
+    // below the screen's there), so the shop does not show through.
+    const float taller = std::max(0.0f, PelkaUtil::convert480HeightToScreenHeight(480) - 480);
+    ViewHelper::setScale(background, 320, 668 + taller);
+    ViewHelper::setCenterAsHalfAnchor(background, 160, 190 - taller / 2);
     addChild(background);
 
     listMode_ = kModeUnowned;

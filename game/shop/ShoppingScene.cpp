@@ -74,7 +74,7 @@ void ShoppingScene::addImageButton(const std::string& name, const std::string& p
 bool ShoppingScene::initWithParent(BaseScene* rootScene) {
     if (!BaseScene::initWithParent(rootScene)) return false;
 
-    createSimpleImage("Images/shopping/shopping_bg.jpg", {0, 568}, {320, 568}, true);
+    createScreenBackdrop("Images/shopping/shopping_bg.jpg", true);
     for (int t = 1; t <= PelkaGlobalData::kMaterialTypeCount; ++t) {
         addImageButton("button" + std::to_string(t), "Images/shopping/shopping_" + std::to_string(t) + ".png",
                        50 + 75.0f * (t - 1), 300, t, [this](engine::Node* sender) { onButton(sender); });

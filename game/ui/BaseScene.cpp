@@ -5,6 +5,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
 using engine::Node;
@@ -119,6 +121,29 @@ RefPtr<engine::Sprite> BaseScene::createSimpleImage(const std::string& path, eng
     ViewHelper::setOrigin(sprite, origin.x, origin.y);
     if (add) addChild(sprite);
     return sprite;
+}
+
+RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, bool add, bool alignTop) {
+    const float top = ScreenLayout::screenTopInDesignUnits();
+    const float extra = top - 568;
+    RefPtr<engine::Sprite> backdrop = createSimpleImage(path, {0, alignTop && extra > 0 ? top : 568}, {320, 568}, add);
+    engine::Texture* texture = backdrop ? backdrop->getTexture() : nullptr;
+    if (!texture || extra <= 0) return backdrop;
+    // Beyond the picture's edge, its rows at that edge stretched to the
+    // screen's edge, so the picture keeps its place beside the views.
+    const engine::Rect region = backdrop->getTextureRect();
+    const float stripPixels = std::min(region.size.height, 16.0f);
+    const float stripTop = alignTop ? region.origin.y + region.size.height - stripPixels : region.origin.y;
+    RefPtr<engine::Sprite> band = engine::Sprite::createWithTexture(
+        texture, engine::Rect(region.origin.x, stripTop, region.size.width, stripPixels));
+    if (!band || band->getContentSize().height <= 0) return backdrop;
+    const engine::Size picture = backdrop->getContentSize();
+    const float bandHeight = extra * picture.height / 568 + 1;  // the picture's own units
+    band->setAnchorPoint({0, alignTop ? 1.0f : 0.0f});
+    band->setPosition(0, alignTop ? 1.0f : picture.height - 1);
+    band->setScaleY(bandHeight / band->getContentSize().height);
+    backdrop->addChild(band);
+    return backdrop;
 }
 
 void BaseScene::hideWebViews(bool hidden) {

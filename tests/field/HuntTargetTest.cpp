@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, HuntPlaceTest,
                          ::testing::Values(PlaceCase{"Portrait", 1, 1, 1, {30, 266}, {285, 195}},
                                            PlaceCase{"Landscape", 13, 2, 2, {196, 170}, {164, 120}},
                                            // A square card fills the width: two rows over its face.
-                                           PlaceCase{"Square", 23, 3, 3, {160, 245}, {128, 200}}),
+                                           PlaceCase{"Square", 23, 3, 3, {160, 275}, {128, 232}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HuntTargetTest, WaitingTargetsBobAboutThreeUnitsAndReturn) {

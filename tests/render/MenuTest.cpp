@@ -218,3 +218,39 @@ TEST_F(MenuTest, ItemClippedAwayByAScrollViewIsNotTouchable) {
     tap(scroll->getContainer()->convertToWorldSpace({25, 25}));
     EXPECT_EQ(fired, 1);
 }
+
+TEST_F(MenuTest, ADragThatStartsOnAButtonInAListScrollsTheListInstead) {
+    auto scroll = ScrollView::create({50, 100}, ScrollDirection::Vertical);
+    scroll->setPosition(200, 200);
+    scroll->setContainerSize({50, 400});
+    scene_->addChild(scroll);
+    int fired = 0;
+    auto inside = MenuItemImage::create("square.png", "", [&](Node*) { ++fired; });
+    auto menu = Menu::create({inside.get()});
+    menu->setContentSize({50, 400});
+    scroll->getContainer()->addChild(menu);
+    scroll->setContentOffset({0, -100});
+    inside->setPosition(25, 150);  // in view: world (225, 250)
+    const Vec2 start = scroll->getContainer()->convertToWorldSpace({25, 150});
+    const float before = scroll->getContentOffset().y;
+
+    // Within a tap's slop the button keeps the finger and fires.
+    press(start);
+    move(start + Vec2(0, ScrollView::tapSlop() * 0.5f));
+    release(start + Vec2(0, ScrollView::tapSlop() * 0.5f));
+    EXPECT_EQ(fired, 1);
+    EXPECT_FLOAT_EQ(scroll->getContentOffset().y, before);
+
+    // Further, the list takes the finger: it follows it, the button neither
+    // stays pressed nor fires, and the list lets go at the release.
+    press(start);
+    EXPECT_EQ(menu->getSelectedItem(), inside.get());
+    move(start + Vec2(0, 20));
+    EXPECT_EQ(menu->getSelectedItem(), nullptr);
+    move(start + Vec2(0, 40));
+    release(start + Vec2(0, 40));
+    EXPECT_EQ(fired, 1);
+    EXPECT_NEAR(scroll->getContentOffset().y - before, 40, 1e-3);
+    EXPECT_FALSE(scroll->isDragging());
+    EXPECT_EQ(below_.began, 0);
+}

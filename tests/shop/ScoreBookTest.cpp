@@ -175,3 +175,27 @@ TEST_F(ScoreBookTest, CancellingTheAllScoresConfirmationKeepsTheBookLocked) {
 }
 
 }  // namespace
+
+TEST_F(ScoreBookTest, ADragFromAPurchaseButtonScrollsTheBookAndBuysNothing) {
+    for (int id = 1; id <= 20; ++id) findHint(id);
+    setCurrencies(100000, 50);
+    openBook();
+    auto* row = cell(1);
+    ASSERT_NE(row, nullptr);
+    engine::Node* buy = row->getChildByTag(MagicListTableViewCell::kPurchaseButtonTag);
+    ASSERT_NE(buy, nullptr);
+    engine::Node* menu = buy->getChildren().front().get();
+    const engine::Vec2 start = LayoutInspector::tapPixelOf(menu);
+    const float before = book()->getTableView()->getContentOffset().y;
+
+    auto& touches = director().touchDispatcher();
+    touches.touchBegan(1, start);
+    for (int step = 1; step <= 8; ++step) touches.touchMoved(1, start - engine::Vec2(0, 10.0f * step));
+    touches.touchEnded(1, start - engine::Vec2(0, 80));
+    frames(30);
+
+    EXPECT_GT(book()->getTableView()->getContentOffset().y, before + 40);  // the rows moved up with the finger
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentMoney), 100000);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 50);
+    EXPECT_TRUE(messages().empty());
+}
