@@ -191,6 +191,11 @@ void CurlHttpClient::pump() {
     }
 }
 
+std::size_t CurlHttpClient::finishedCount() {
+    std::lock_guard lock(mutex_);
+    return finished_.size();
+}
+
 void CurlHttpClient::shutdown() {
     if (worker_.joinable()) {
         {

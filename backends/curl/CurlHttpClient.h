@@ -39,6 +39,8 @@ public:
 
     // Requests whose response has not been delivered yet.
     std::size_t pendingCount() const { return waiting_.size(); }
+    // Answers the worker has finished that wait for pump() (any thread; tests).
+    std::size_t finishedCount();
 
     // What the worker gets of a request, and what it gives back.
     struct Transfer {

@@ -121,7 +121,9 @@ void GlesRenderer::contextRecreated() {
 GlesTextureHandle* GlesRenderer::handleFor(const Texture& texture) {
     if (auto* handle = dynamic_cast<GlesTextureHandle*>(texture.rendererHandle()); handle && handle->belongsTo(context_))
         return handle;
-    if (!texture.hasPixels()) return nullptr;
+    // Another renderer may have let the pixels of a picture file go after its
+    // own upload; they are read again for this one.
+    if (!texture.restorePixels()) return nullptr;
     const Image& image = texture.image();
     GLint maxSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);

@@ -4,15 +4,27 @@
 #include <SDL_ttf.h>
 
 #include <cmath>
-#include <filesystem>
 
 #include "backends/sdl/SdlFontTable.h"
 #include "backends/sdl/SdlSurfaceImage.h"
 #include "engine/base/Log.h"
+#include "engine/services/Platform.h"
 
 namespace engine {
+namespace {
 
-SdlFontRasterizer::SdlFontRasterizer() {
+constexpr int kProbeSize = 16;  // pixel size a font file is tried at before it is taken
+
+// A font over bytes that the rasterizer keeps for as long as the font is open.
+TTF_Font* openFont(const std::vector<std::uint8_t>& bytes, int pixels) {
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    if (!source) return nullptr;
+    return TTF_OpenFontIndexRW(source, 1, pixels, 0);
+}
+
+}  // namespace
+
+SdlFontRasterizer::SdlFontRasterizer(std::unique_ptr<AssetFiles> fontFiles) : ownFiles_(std::move(fontFiles)) {
     ready_ = TTF_Init() == 0;
     if (!ready_) log("SDL_ttf did not start (%s); text is measured, not drawn", TTF_GetError());
 }
@@ -23,38 +35,44 @@ SdlFontRasterizer::~SdlFontRasterizer() {
     if (ready_) TTF_Quit();
 }
 
-const SdlFontRasterizer::Face* SdlFontRasterizer::faceFor(const std::string& fontName) {
-    auto found = faces_.find(fontName);
-    if (found != faces_.end()) return found->second.path.empty() ? nullptr : &found->second;
+AssetFiles& SdlFontRasterizer::files() { return ownFiles_ ? *ownFiles_ : Platform::files(); }
+
+const std::string* SdlFontRasterizer::fileFor(const std::string& fontName) {
+    auto found = files_.find(fontName);
+    if (found != files_.end()) return found->second.empty() ? nullptr : &found->second;
 
     if (!SdlFontTable::isKnown(fontName)) log("font \"%s\" is not one of the game's fonts; using the regular face", fontName.c_str());
-    Face face;
-    bool first = true;
-    for (const FontFace& candidate : SdlFontTable::facesFor(fontName)) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(candidate.path, ec)) {
-            face = {candidate.path, candidate.faceIndex};
+    std::string chosen;
+    for (std::string_view candidate : SdlFontTable::filesFor(fontName)) {
+        std::string path(candidate);
+        auto [kept, fresh] = bytes_.try_emplace(path);
+        if (fresh && ready_) kept->second = files().readBytes(path);
+        TTF_Font* probe = kept->second.empty() ? nullptr : openFont(kept->second, kProbeSize);
+        if (probe) {
+            TTF_CloseFont(probe);
+            chosen = path;
             break;
         }
-        if (first) log("font file missing: %s (for \"%s\"); trying the next", candidate.path, fontName.c_str());
-        first = false;
+        if (fresh && ready_)
+            log("font %s is missing or no font (for \"%s\"); trying the next", path.c_str(), fontName.c_str());
+        kept->second.clear();
     }
-    if (face.path.empty()) log("no font file for \"%s\"; its text is not drawn", fontName.c_str());
-    auto& stored = faces_[fontName] = face;
-    return stored.path.empty() ? nullptr : &stored;
+    if (chosen.empty() && ready_) log("no font file for \"%s\"; its text is not drawn", fontName.c_str());
+    auto& stored = files_[fontName] = chosen;
+    return stored.empty() ? nullptr : &stored;
 }
 
 TTF_Font* SdlFontRasterizer::fontFor(const std::string& fontName, float fontSize) {
     if (!ready_) return nullptr;
     int pixels = int(std::lround(fontSize));
     if (pixels <= 0) return nullptr;
-    const Face* face = faceFor(fontName);
-    if (!face) return nullptr;
-    auto key = std::make_pair(face->path + "#" + std::to_string(face->index), pixels);
+    const std::string* file = fileFor(fontName);
+    if (!file) return nullptr;
+    auto key = std::make_pair(*file, pixels);
     auto found = fonts_.find(key);
     if (found != fonts_.end()) return found->second;
-    TTF_Font* font = TTF_OpenFontIndex(face->path.c_str(), pixels, face->index);
-    if (!font) log("font %s did not open at %d px: %s", face->path.c_str(), pixels, TTF_GetError());
+    TTF_Font* font = openFont(bytes_[*file], pixels);
+    if (!font) log("font %s did not open at %d px: %s", file->c_str(), pixels, TTF_GetError());
     fonts_[key] = font;
     return font;
 }
@@ -62,7 +80,7 @@ TTF_Font* SdlFontRasterizer::fontFor(const std::string& fontName, float fontSize
 FontMetrics SdlFontRasterizer::metrics(const std::string& fontName, float fontSize) {
     TTF_Font* font = fontFor(fontName, fontSize);
     if (!font) return estimate_.metrics(fontName, fontSize);
-    return {float(TTF_FontHeight(font)), float(TTF_FontLineSkip(font))};
+    return {float(TTF_FontHeight(font)), float(TTF_FontLineSkip(font)), float(TTF_FontAscent(font))};
 }
 
 float SdlFontRasterizer::measure(const std::string& fontName, float fontSize, std::string_view line) {
@@ -90,8 +108,13 @@ Image SdlFontRasterizer::render(const std::string& fontName, float fontSize, std
 }
 
 std::string SdlFontRasterizer::fontFileFor(const std::string& fontName) {
-    const Face* face = faceFor(fontName);
-    return face ? face->path : std::string();
+    const std::string* file = fileFor(fontName);
+    return file ? *file : std::string();
+}
+
+bool SdlFontRasterizer::hasGlyph(const std::string& fontName, char32_t codePoint) {
+    TTF_Font* font = fontFor(fontName, float(kProbeSize));
+    return font && TTF_GlyphIsProvided32(font, Uint32(codePoint)) != 0;
 }
 
 }  // namespace engine

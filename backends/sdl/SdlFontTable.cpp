@@ -5,38 +5,39 @@
 namespace engine {
 namespace {
 
-constexpr const char* kIpaPGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipagp.ttf";
-constexpr const char* kIpaGothic = "/usr/share/fonts/opentype/ipafont-gothic/ipag.ttf";
-constexpr const char* kNotoSansBold = "/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc";
-constexpr const char* kNotoSansRegular = "/usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc";
-constexpr int kNotoJapanese = 0;  // "Noto Sans CJK JP" is the first face of the collections
+constexpr std::string_view kGothic = "fonts/velune-gothic.ttf";
+constexpr std::string_view kSansBold = "fonts/velune-sans-bold.ttf";
 
-constexpr std::array<FontFace, 3> kRegular{{{kIpaPGothic, 0}, {kIpaGothic, 0}, {kNotoSansRegular, kNotoJapanese}}};
-constexpr std::array<FontFace, 3> kMedium{{{kNotoSansRegular, kNotoJapanese}, {kIpaPGothic, 0}, {kIpaGothic, 0}}};
-constexpr std::array<FontFace, 4> kBold{
-    {{kNotoSansBold, kNotoJapanese}, {kNotoSansRegular, kNotoJapanese}, {kIpaPGothic, 0}, {kIpaGothic, 0}}};
+constexpr std::array<std::string_view, 2> kRegular{kGothic, kSansBold};
+constexpr std::array<std::string_view, 2> kBold{kSansBold, kGothic};
 
 struct Entry {
     std::string_view name;
-    std::span<const FontFace> faces;
+    bool bold;
 };
 
 constexpr std::array<Entry, 8> kTable{{
-    {"Helvetica", kRegular},
-    {"Helvetica-Bold", kBold},
-    {"ArialRoundedMTBold", kBold},
-    {"STHeitiJ-Light", kRegular},
-    {"STHeitiJ-Medium", kMedium},
-    {"AppleColorEmoji", kRegular},
-    {"HiraKakuProN-W3", kRegular},
-    {"HiraKakuProN-W6", kBold},
+    {"Helvetica", false},
+    {"Helvetica-Bold", true},
+    {"ArialRoundedMTBold", true},
+    {"STHeitiJ-Light", false},
+    {"STHeitiJ-Medium", false},
+    {"AppleColorEmoji", false},
+    {"HiraKakuProN-W3", false},
+    {"HiraKakuProN-W6", true},
 }};
+
+constexpr auto kNames = [] {
+    std::array<std::string_view, kTable.size()> names{};
+    for (size_t i = 0; i < kTable.size(); ++i) names[i] = kTable[i].name;
+    return names;
+}();
 
 }  // namespace
 
-std::span<const FontFace> SdlFontTable::facesFor(std::string_view fontName) {
+std::span<const std::string_view> SdlFontTable::filesFor(std::string_view fontName) {
     for (const Entry& e : kTable)
-        if (e.name == fontName) return e.faces;
+        if (e.name == fontName) return e.bold ? std::span<const std::string_view>(kBold) : kRegular;
     return kRegular;
 }
 
@@ -45,5 +46,7 @@ bool SdlFontTable::isKnown(std::string_view fontName) {
         if (e.name == fontName) return true;
     return false;
 }
+
+std::span<const std::string_view> SdlFontTable::fontNames() { return kNames; }
 
 }  // namespace engine

@@ -233,7 +233,10 @@ int SdlHost::run(int maxFrames) {
             SDL_WaitEventTimeout(nullptr, 100);  // nothing to draw while minimised
             continue;
         }
-        Director::instance().step();
+        if (window_)
+            Director::instance().hostFrame(FramePacer::monotonicSeconds());  // the game's pace, not the loop's
+        else
+            Director::instance().step();
         ++frames;
         if (!window_) continue;
         next += Uint64(Director::instance().animationInterval() * double(frequency));

@@ -29,6 +29,7 @@ public:
         for (auto& copy : copies_) SDL_DestroyTexture(copy.texture);
     }
     bool belongsTo(const SdlCanvas* canvas) const { return canvas_.lock().get() == canvas; }
+    bool hasCopies() const { return !copies_.empty(); }
     SDL_Texture* whole() const { return whole_; }
     // Every pixel fully opaque: drawn unfaded, it is copied, not blended.
     bool isOpaque() const { return opaque_; }
@@ -48,13 +49,17 @@ public:
         }
         return nullptr;
     }
-    // Keeps the copies within a count and a pixel budget, dropping the least recently used.
+    // Keeps the copies within a count and a pixel budget, dropping the least
+    // recently used; a copy drawn in this frame stays whatever the budget, so
+    // a picture drawn at several sizes in every frame is never stretched
+    // again (the copies of one frame are bounded by what the frame draws).
     void addCopy(ScaledCopy copy) {
         copies_.push_back(copy);
         copyPixels_ += long(copy.width) * copy.height;
-        while (copies_.size() > 1 && (copies_.size() > kMaxScaledCopies || copyPixels_ > budget_)) {
+        while (copies_.size() > kMaxScaledCopies || copyPixels_ > budget_) {
             auto oldest = std::min_element(copies_.begin(), copies_.end(),
                                            [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
+            if (oldest->lastUse >= copy.lastUse) break;  // all drawn in this frame
             copyPixels_ -= long(oldest->width) * oldest->height;
             SDL_DestroyTexture(oldest->texture);
             copies_.erase(oldest);
@@ -82,6 +87,7 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlCanvas> canvas) : canvas_(std::move(
 
 void SdlRenderer::beginFrame(Size windowPoints) {
     SDL_Renderer* r = canvas_->renderer();
+    uploadedThisFrame_.clear();
     scaleX_ = windowPoints.width > 0 ? float(canvas_->width()) / windowPoints.width : 1;
     scaleY_ = windowPoints.height > 0 ? float(canvas_->height()) / windowPoints.height : 1;
     clips_.clear();
@@ -94,7 +100,18 @@ void SdlRenderer::beginFrame(Size windowPoints) {
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
 }
 
-void SdlRenderer::endFrame() { canvas_->present(); }
+void SdlRenderer::endFrame() {
+    canvas_->present();
+    // The pixels of a picture uploaded in this frame and drawn only at its
+    // own size go (its file is read again if it is ever drawn stretched); a
+    // stretched picture keeps them for the copies of the sizes to come. The
+    // scene held every texture drawn in this frame, so the pointers are good.
+    for (const Texture* texture : uploadedThisFrame_) {
+        auto* handle = dynamic_cast<SdlTextureHandle*>(texture->rendererHandle());
+        if (handle && !handle->hasCopies()) texture->releasePixels();
+    }
+    uploadedThisFrame_.clear();
+}
 
 Vec2 SdlRenderer::toPixels(Vec2 p) const { return {p.x * scaleX_, float(canvas_->height()) - p.y * scaleY_}; }
 
@@ -126,7 +143,8 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     if (auto* handle = dynamic_cast<SdlTextureHandle*>(texture.rendererHandle());
         handle && handle->belongsTo(canvas_.get()))
         return handle;
-    if (!texture.hasPixels()) return nullptr;
+    // Pixels let go after an upload to another canvas are read again.
+    if (!texture.restorePixels()) return nullptr;
     const Image& image = texture.image();
     SDL_Texture* whole = upload(image.pixels.data(), image.width, image.height, image.width * 4, texture.name());
     if (!whole) {
@@ -138,6 +156,7 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     auto handle = std::make_unique<SdlTextureHandle>(canvas_, whole, opaque, long(image.width) * image.height);
     SdlTextureHandle* raw = handle.get();
     texture.setRendererHandle(std::move(handle));
+    uploadedThisFrame_.push_back(&texture);
     return raw;
 }
 
@@ -145,6 +164,7 @@ SDL_Texture* SdlRenderer::scaledCopy(const Texture& texture, SdlTextureHandle& h
                                      int width, int height) {
     if (SDL_Texture* t = handle.findCopy(source, width, height, frame_)) return t;
     if (long(width) * height > 2L * canvas_->width() * canvas_->height()) return nullptr;  // stretched each time
+    if (!texture.restorePixels()) return nullptr;  // drawn stretched from the whole upload instead
     const Image& image = texture.image();
     SDL_Rect inside{0, 0, image.width, image.height}, clipped;
     if (!SDL_IntersectRect(&source, &inside, &clipped) || !SDL_RectEquals(&clipped, &source)) return nullptr;

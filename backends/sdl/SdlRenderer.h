@@ -5,6 +5,12 @@
 // stretched copy is kept), a rotated or skewed one goes through textured
 // triangles. Points map to canvas pixels (y flipped); the
 // frame starts black.
+//
+// CPU pixels: the renderer needs a picture's pixels for its upload and for
+// its stretched copies. A picture that can read its file again lets them go
+// at the end of the frame that uploaded it, unless it was drawn stretched
+// (then it keeps them for the sizes to come); a stretched draw of a picture
+// without pixels reads them back first. Text pictures keep theirs.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -56,6 +62,7 @@ private:
     int uploads_ = 0;
     int drawCalls_ = 0;
     std::uint64_t frame_ = 0;
+    std::vector<const Texture*> uploadedThisFrame_;
 };
 
 }  // namespace engine

@@ -5,6 +5,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <condition_variable>
+#include <future>
+#include <mutex>
+#include <thread>
 
 #include "engine/base/Log.h"
 #include "engine/services/Platform.h"
@@ -14,6 +18,43 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;  // the most effects that can play at once
+
+// Closing the device makes SDL wait for its device thread, which sleeps out
+// two buffers (about 50 ms) before it ends. The close runs on a thread of its
+// own so that ending the sound (and the program) does not wait; the next
+// open waits, on a condition variable, until a close under way is done.
+class DeviceCloser {
+public:
+    static DeviceCloser& instance() {
+        static DeviceCloser* closer = new DeviceCloser();  // never destroyed: the closing thread may outlive main
+        return *closer;
+    }
+    void closeInBackground() {
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = true;
+        }
+        std::thread([this] {
+            Mix_CloseAudio();
+            Mix_Quit();
+            std::lock_guard<std::mutex> lock(mutex_);
+            closing_ = false;
+            closed_.notify_all();
+        }).detach();
+    }
+    void waitUntilClosed() {
+        std::unique_lock<std::mutex> lock(mutex_);
+        closed_.wait(lock, [this] { return !closing_; });
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable closed_;
+    bool closing_ = false;
+};
+
+// Whether this engine's SDL audio subsystem start is still to be undone.
+bool subsystemHeld = false;
 
 float clampVolume(float volume) { return volume >= 0 ? std::min(volume, 1.0f) : 0.0f; }  // NaN gives 0
 
@@ -32,14 +73,18 @@ std::vector<std::uint8_t> SdlAudioEngine::read(std::string_view path) {
 bool SdlAudioEngine::open() {
     if (device_ == Device::Open) return true;
     if (device_ == Device::Silent) return false;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    // The audio subsystem of the last run stays up until here (its device may
+    // still be closing); each run starts it afresh, so it picks the driver again.
+    DeviceCloser::instance().waitUntilClosed();
+    if (subsystemHeld) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    subsystemHeld = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (!subsystemHeld) {
         log("audio: no audio device (%s); playing silence", SDL_GetError());
         device_ = Device::Silent;
         return false;
     }
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         log("audio: cannot open the audio device (%s); playing silence", Mix_GetError());
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         device_ = Device::Silent;
         return false;
     }
@@ -52,25 +97,56 @@ bool SdlAudioEngine::open() {
     return true;
 }
 
+SdlAudioEngine::Decoded SdlAudioEngine::decode(const std::vector<std::uint8_t>& bytes) {
+    Decoded decoded;
+    decoded.chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+    if (!decoded.chunk) decoded.error = Mix_GetError();
+    return decoded;
+}
+
+Mix_Chunk* SdlAudioEngine::keep(std::string_view path, Decoded decoded) {
+    if (!decoded.chunk)
+        log("audio: cannot decode %.*s: %s", static_cast<int>(path.size()), path.data(), decoded.error.c_str());
+    effects_.emplace(std::string(path), decoded.chunk);  // a failure too, so it is reported once
+    return decoded.chunk;
+}
+
 Mix_Chunk* SdlAudioEngine::effect(std::string_view path) {
     auto it = effects_.find(path);
     if (it != effects_.end()) return it->second;
-    Mix_Chunk* chunk = nullptr;
-    std::vector<std::uint8_t> bytes = read(path);
-    if (!bytes.empty()) {
-        chunk = Mix_LoadWAV_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-        if (!chunk)
-            log("audio: cannot decode %.*s: %s", static_cast<int>(path.size()), path.data(), Mix_GetError());
+    if (auto waiting = preloading_.find(path); waiting != preloading_.end()) {
+        Decoded decoded = waiting->second.get();  // done by now, or soon
+        const std::string name(path);  // `path` may be the key erased here
+        preloading_.erase(waiting);
+        return keep(name, std::move(decoded));
     }
-    effects_.emplace(std::string(path), chunk);  // a failure too, so it is reported once
-    return chunk;
+    std::vector<std::uint8_t> bytes = read(path);
+    if (bytes.empty()) {
+        effects_.emplace(std::string(path), nullptr);  // the read logged why
+        return nullptr;
+    }
+    return keep(path, decode(bytes));
+}
+
+void SdlAudioEngine::finishPreloads() {
+    while (!preloading_.empty()) effect(std::string(preloading_.begin()->first));
 }
 
 void SdlAudioEngine::preloadEffect(std::string_view path) {
-    if (open()) effect(path);
+    if (!open() || effects_.count(path) || preloading_.count(path)) return;
+    // Decoded on a thread of its own, so that a start that preloads its
+    // sounds does not wait for them; the first play takes it from there.
+    std::vector<std::uint8_t> bytes = read(path);
+    if (bytes.empty()) {
+        effects_.emplace(std::string(path), nullptr);
+        return;
+    }
+    preloading_.emplace(std::string(path),
+                        std::async(std::launch::async, [bytes = std::move(bytes)] { return decode(bytes); }));
 }
 
 void SdlAudioEngine::unloadEffect(std::string_view path) {
+    if (preloading_.count(path)) effect(path);
     auto it = effects_.find(path);
     if (it == effects_.end()) return;
     if (it->second) Mix_FreeChunk(it->second);  // stops the channels that play it
@@ -172,15 +248,14 @@ void SdlAudioEngine::setEffectsVolume(float volume) {
 }
 
 void SdlAudioEngine::end() {
+    finishPreloads();
     if (device_ == Device::Open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
         for (auto& [path, chunk] : effects_)
             if (chunk) Mix_FreeChunk(chunk);
         if (music_) Mix_FreeMusic(music_);
-        Mix_CloseAudio();
-        Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        DeviceCloser::instance().closeInBackground();
     }
     effects_.clear();
     channelIds_.clear();

@@ -3,12 +3,16 @@
 // mixer decodes). Sounds are read through the asset files, so they come from
 // wherever the assets are.
 //
-// The device opens on first use. When there is none (no sound card, or
+// The device opens on first use. A preloaded effect is decoded on a thread
+// of its own; its first play (or end()) waits for it if it is not done. When there is none (no sound card, or
 // SDL_AUDIODRIVER names a driver that cannot start) the engine logs one line
 // and plays silence: every call still works, plays return 0. end() closes the
-// device and frees every sound; the next use opens it again (and tries a
-// device again after silence). Game thread only.
+// device and frees every sound without waiting for SDL's device thread to
+// wind down (that goes on in the background); the next use opens it again,
+// once that close is done (and tries a device again after silence). Game
+// thread only.
 #include <cstdint>
+#include <future>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,13 +56,23 @@ public:
 private:
     enum class Device { Closed, Open, Silent };
     bool open();
+    struct Decoded {
+        Mix_Chunk* chunk = nullptr;
+        std::string error;  // why there is no chunk
+    };
+    // Any thread: SDL_mixer decodes one sound from its bytes.
+    static Decoded decode(const std::vector<std::uint8_t>& bytes);
+    // Game thread: the decoded effect, now known (a failure logged once).
+    Mix_Chunk* keep(std::string_view path, Decoded decoded);
     Mix_Chunk* effect(std::string_view path);
+    void finishPreloads();
     int channelOf(unsigned id);
     std::vector<std::uint8_t> read(std::string_view path);
 
     AssetFiles* files_;
     Device device_ = Device::Closed;
     std::map<std::string, Mix_Chunk*, std::less<>> effects_;  // nullptr: could not be decoded
+    std::map<std::string, std::future<Decoded>, std::less<>> preloading_;
     std::vector<unsigned> channelIds_;                        // the effect id each channel plays
     unsigned nextId_ = 1;
     _Mix_Music* music_ = nullptr;

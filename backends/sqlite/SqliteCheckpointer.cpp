@@ -15,6 +15,9 @@ constexpr int kCheckpointPages = 1000;
 constexpr int kForceCheckpointPages = 10000;
 // How long the game must not have written before the thread touches the file.
 constexpr auto kIdleGap = std::chrono::milliseconds(5);
+// How soon after a write the main file should hold it (then a lost log costs
+// no more than this).
+constexpr auto kSettleDelay = std::chrono::seconds(1);
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -37,12 +40,29 @@ SqliteCheckpointer::~SqliteCheckpointer() {
 void SqliteCheckpointer::afterCommit(int logPages) {
     lastCommitNs_.store(nowNs(), std::memory_order_relaxed);
     logPages_.store(logPages, std::memory_order_relaxed);
+    // The first write since the last checkpoint began arms the next one.
+    if (!unsettledWrite_.exchange(true, std::memory_order_relaxed)) {
+        {
+            std::lock_guard lock(mutex_);
+            settleArmed_ = true;
+            settleAt_ = Clock::now() + kSettleDelay;
+        }
+        wake_.notify_one();
+    }
     // Ask once per kCheckpointPages new pages, not after every commit: while
     // the game writes without pause the log cannot restart, and asking each
     // time would only queue up checkpoints.
     if (logPages < pagesAtLastRequest_) pagesAtLastRequest_ = 0;  // the log restarted
     if (logPages - pagesAtLastRequest_ < kCheckpointPages) return;
     pagesAtLastRequest_ = logPages;
+    {
+        std::lock_guard lock(mutex_);
+        requested_ = true;
+    }
+    wake_.notify_one();
+}
+
+void SqliteCheckpointer::requestCheckpoint() {
     {
         std::lock_guard lock(mutex_);
         requested_ = true;
@@ -69,19 +89,31 @@ bool SqliteCheckpointer::gameIdle() const {
 }
 
 void SqliteCheckpointer::run() {
-    for (;;) {
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return requested_ || stopping_; });
-            if (stopping_) break;
-            requested_ = false;
-        }
+    while (waitForWork()) {
+        // Writes from now on arm the next checkpoint; this one takes the earlier.
+        unsettledWrite_.store(false, std::memory_order_relaxed);
         if (!waitUntilIdle()) break;
         if (!db_ && !open()) continue;
         if (checkpoint() && gameIdle()) restartLog();
     }
     sqlite3_close_v2(db_);
     db_ = nullptr;
+}
+
+// Waits for a request or for the armed time; false when asked to stop.
+bool SqliteCheckpointer::waitForWork() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        if (stopping_) return false;
+        if (requested_ || (settleArmed_ && Clock::now() >= settleAt_)) break;
+        if (settleArmed_)
+            wake_.wait_until(lock, settleAt_);
+        else
+            wake_.wait(lock);
+    }
+    requested_ = false;
+    settleArmed_ = false;
+    return true;
 }
 
 // Waits for a pause in the game's writes; false when asked to stop.

@@ -2,13 +2,17 @@
 // Keeps the settings database's write-ahead log short without the game thread
 // ever paying for it. On a thread of its own with its own connection it
 //  - copies the log back into the main file (a passive checkpoint, which never
-//    blocks the game's reads or writes), once the game has been idle a moment;
+//    blocks the game's reads or writes), once the game has been idle a moment:
+//    about a second after a write the main file does not hold yet, at once
+//    when asked (the app goes to the background, a scene changes), and after
+//    every 1,000 log pages. So a lost log costs about a second of play;
 //  - then restarts the log itself with one tiny write. Otherwise the game's
 //    next write would restart it, and restarting syncs the log's header to
 //    disk: an fsync, up to a millisecond or more, on the game thread.
 // The tiny write stores the file's user_version again, unchanged; nothing
 // reads it.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <mutex>
@@ -28,6 +32,8 @@ public:
 
     // Game thread, after each commit, with the pages now in the log. Cheap.
     void afterCommit(int logPages);
+    // Game thread: a checkpoint at the game's next pause in writing.
+    void requestCheckpoint();
 
     // Checkpoints and log restarts done so far (tests and benchmarks).
     std::uint64_t checkpointCount() const { return checkpoints_.load(); }
@@ -38,6 +44,7 @@ public:
 
 private:
     void run();
+    bool waitForWork();
     bool waitUntilIdle();
     bool open();
     bool checkpoint();
@@ -54,6 +61,10 @@ private:
     std::condition_variable wake_;
     bool requested_ = false;
     bool stopping_ = false;
+    // A write the main file does not hold yet arms a checkpoint at settleAt_.
+    bool settleArmed_ = false;
+    std::chrono::steady_clock::time_point settleAt_;
+    std::atomic<bool> unsettledWrite_{false};
     std::string failure_;
     std::atomic<bool> failed_{false};
     std::atomic<int> logPages_{0};

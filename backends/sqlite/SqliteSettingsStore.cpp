@@ -2,12 +2,14 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <thread>
 
 #include "backends/sqlite/SqliteCheckpointer.h"
+#include "backends/sqlite/SqliteSalvage.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -30,21 +32,39 @@ const char* typeName(int type) {
     }
 }
 
-// Errors that say the file itself is unusable, as opposed to busy or out of
-// memory, where moving a good file aside would be wrong.
+// Errors that say the file's content is damaged. Everything else (I/O,
+// permissions, a full disk, a lock, no memory) says nothing about the file,
+// which must then be left where it is.
 bool meansDamaged(int rc) {
     switch (rc & 0xff) {
         case SQLITE_NOTADB:
         case SQLITE_CORRUPT:
-        case SQLITE_CANTOPEN:
-        case SQLITE_IOERR:
         case SQLITE_FORMAT:
-        case SQLITE_SCHEMA:
             return true;
         default:
             return false;
     }
 }
+
+// Errors of a write that the file will keep refusing this run: the values
+// move into memory. A lock held too long (busy) is only logged.
+bool refusesWrites(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_IOERR:
+        case SQLITE_CANTOPEN:
+        case SQLITE_FULL:
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_AUTH:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// The fresh file of a salvage is built under this name and then renamed to
+// the save's; a start that finds it without a save completes the rename.
+std::string salvageBuildPath(const std::string& path) { return path + ".salvage"; }
 
 std::string timeStamp() {
     std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
@@ -90,17 +110,70 @@ int queryText(sqlite3* db, const char* sql, std::string& result) {
 }
 
 // Resets a statement when a read or write is done with it, so that no read
-// transaction stays open (it would hold back the checkpoint).
+// transaction stays open (it would hold back the checkpoint). It holds the
+// store's member, not its value: a recovery in between prepares it anew.
 class StatementReset {
 public:
-    explicit StatementReset(sqlite3_stmt* statement) : statement_(statement) {}
+    explicit StatementReset(sqlite3_stmt*& statement) : statement_(statement) {}
     ~StatementReset() { sqlite3_reset(statement_); }
     StatementReset(const StatementReset&) = delete;
     StatementReset& operator=(const StatementReset&) = delete;
 
 private:
-    sqlite3_stmt* statement_;
+    sqlite3_stmt*& statement_;
 };
+
+// Builds a fresh save holding the salvaged rows under the build name, then
+// moves the damaged file aside and the fresh one into its place. Returns the
+// name the damaged file is kept as, or empty with `why`.
+std::string replaceWithSalvage(const std::string& path, const SqliteSalvage& salvage, std::string& why) {
+    const std::string build = salvageBuildPath(path);
+    std::error_code ec;
+    fs::remove(build, ec);
+    fs::remove(build + "-journal", ec);
+    sqlite3* db = nullptr;
+    bool built =
+        sqlite3_open_v2(build.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr) ==
+            SQLITE_OK;
+    if (!built) why = db ? sqlite3_errmsg(db) : "out of memory";
+    if (built) built = salvage.writeInto(db, why);
+    sqlite3_close_v2(db);
+    if (!built) {
+        fs::remove(build, ec);
+        return {};
+    }
+    std::string keptAs = moveAside(path);
+    if (keptAs.empty()) {
+        why = "the damaged file cannot be moved aside";
+        fs::remove(build, ec);
+        return {};
+    }
+    fs::rename(build, path, ec);
+    if (ec) {
+        why = "the fresh file cannot take its place: " + ec.message();
+        return {};
+    }
+    return keptAs;
+}
+
+// A start after a kill in the middle of a salvage: the fresh file was
+// complete but not yet renamed (no save), or it was still being built.
+void finishInterruptedSalvage(const std::string& path) {
+    const std::string build = salvageBuildPath(path);
+    std::error_code ec;
+    if (!fs::exists(build, ec)) return;
+    if (fs::exists(path, ec) || fs::exists(build + "-journal", ec)) {
+        fs::remove(build, ec);
+        fs::remove(build + "-journal", ec);
+        return;
+    }
+    fs::rename(build, path, ec);
+    log("settings: a salvage was interrupted; its fresh file %s %s", path.c_str(),
+        ec ? ("cannot take its place: " + ec.message()).c_str() : "now takes its place");
+}
 
 }  // namespace
 
@@ -108,30 +181,25 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& dataDirectory, Sync 
     std::error_code ec;
     if (!dataDirectory.empty()) fs::create_directories(dataDirectory, ec);
     std::string path = (fs::path(dataDirectory) / kFileName).string();
-    std::string why;
-    OpenResult result = ec ? OpenResult::Failed : open(path, why);
-    if (ec) why = ec.message();
-    if (result == OpenResult::Damaged) {
-        closeDatabase();
-        std::string keptAs = moveAside(path);
-        if (keptAs.empty()) {
-            log("settings: %s is damaged (%s) and cannot be moved aside", path.c_str(), why.c_str());
-            result = OpenResult::Failed;
-        } else {
-            log("settings: %s is damaged (%s); kept as %s, starting a fresh one", path.c_str(), why.c_str(),
-                keptAs.c_str());
-            result = open(path, why);
-        }
-    }
-    if (result != OpenResult::Opened) {
-        closeDatabase();
-        log("settings: cannot use %s (%s); values are kept in memory for this run only", path.c_str(), why.c_str());
-        openInMemory();
+    if (ec) {
+        keepInMemory(path, ec.message(), SqliteSalvage());
         return;
     }
-    path_ = path;
-    checkpointer_ = std::make_unique<SqliteCheckpointer>(path_);
-    sqlite3_wal_hook(db_, &SqliteSettingsStore::onWalCommit, this);
+    finishInterruptedSalvage(path);
+    std::string why;
+    switch (open(path, why)) {
+        case OpenResult::Opened:
+            startDurable(path);
+            return;
+        case OpenResult::Damaged:
+            recoverFromDamage(path, why);
+            return;
+        case OpenResult::Refused:
+            closeDatabase(false);
+            fs::exists(path, ec) ? keepInMemory(path, why, SqliteSalvage::fromFile(path))
+                                 : keepInMemory(path, why, SqliteSalvage());
+            return;
+    }
 }
 
 SqliteSettingsStore::~SqliteSettingsStore() {
@@ -139,26 +207,74 @@ SqliteSettingsStore::~SqliteSettingsStore() {
     closeDatabase();
 }
 
+void SqliteSettingsStore::startDurable(const std::string& path) {
+    path_ = path;
+    checkpointer_ = std::make_unique<SqliteCheckpointer>(path_);
+    sqlite3_wal_hook(db_, &SqliteSettingsStore::onWalCommit, this);
+}
+
+void SqliteSettingsStore::recoverFromDamage(const std::string& path, const std::string& why) {
+    closeDatabase(false);
+    SqliteSalvage salvage = SqliteSalvage::fromFile(path);
+    std::string loss = salvage.lossReport();
+    std::string problem;
+    std::string keptAs = replaceWithSalvage(path, salvage, problem);
+    if (keptAs.empty()) {
+        log("settings: %s is damaged (%s) and cannot be replaced (%s)", path.c_str(), why.c_str(), problem.c_str());
+        keepInMemory(path, "it is damaged", salvage);
+        return;
+    }
+    log("settings: %s is damaged (%s); kept as %s, %zu readable rows copied into a fresh one%s%s", path.c_str(),
+        why.c_str(), keptAs.c_str(), salvage.rows().size(), loss.empty() ? "" : "; ", loss.c_str());
+    std::string reopenWhy;
+    if (open(path, reopenWhy) == OpenResult::Opened) {
+        startDurable(path);
+        return;
+    }
+    closeDatabase(false);
+    keepInMemory(path, reopenWhy, salvage);
+}
+
+void SqliteSettingsStore::keepInMemory(const std::string& path, const std::string& why, const SqliteSalvage& loaded) {
+    path_.clear();
+    openInMemory(&loaded);
+    log("settings: cannot write %s (%s); %zu saved values loaded, progress is kept in memory for this run only",
+        path.c_str(), why.c_str(), loaded.rows().size());
+}
+
 SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& path, std::string& why) {
+    std::error_code sizeError;
+    if (fs::exists(path, sizeError) && fs::file_size(path, sizeError) == 0 && !sizeError) {
+        // SQLite would take it for a new database: a save lost its content.
+        why = "the file is empty";
+        return OpenResult::Damaged;
+    }
     int rc = sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                              nullptr);
     auto fail = [&](int code) {
         why = db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(code);
         std::error_code ec;
         bool fileThere = fs::exists(path, ec);  // a file that cannot be opened, not a missing one
-        return meansDamaged(code) && fileThere ? OpenResult::Damaged : OpenResult::Failed;
+        return meansDamaged(code) && fileThere ? OpenResult::Damaged : OpenResult::Refused;
     };
     if (rc != SQLITE_OK) return fail(rc);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file is read-only";
+        return OpenResult::Refused;
+    }
     sqlite3_extended_result_codes(db_, 1);
     sqlite3_busy_handler(db_, &SqliteSettingsStore::onBusy, nullptr);
     // Closing a file found damaged must not fold its log into it or delete the log.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
     // Check what is there before anything is written, so a damaged file is
-    // kept exactly as it was found.
+    // kept exactly as it was found. The full check, which also compares the
+    // key index with the table: the file is a few pages.
     std::string check;
-    if ((rc = queryText(db_, "PRAGMA quick_check", check)) != SQLITE_OK) return fail(rc);
+    if ((rc = queryText(db_, "PRAGMA integrity_check", check)) != SQLITE_OK) return fail(rc);
     if (check != "ok") {
+        // The first complaint, on one line (SQLite puts the database's name on a line of its own).
+        std::replace(check.begin(), check.end(), '\n', ' ');
         why = "check failed: " + check;
         return OpenResult::Damaged;
     }
@@ -187,7 +303,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
         if (rc != SQLITE_OK) return fail(rc);
         if (!prepareStatements()) {
             why = sqlite3_errmsg(db_);
-            return OpenResult::Failed;
+            return OpenResult::Refused;
         }
     }
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
@@ -205,24 +321,53 @@ bool SqliteSettingsStore::prepareStatements() {
            prepare("DELETE FROM settings WHERE key = ?1", &delete_);
 }
 
-void SqliteSettingsStore::closeDatabase() {
+// `foldLog` false closes a file in trouble without folding its log into it.
+void SqliteSettingsStore::closeDatabase(bool foldLog) {
     for (sqlite3_stmt** statement : {&select_, &upsert_, &delete_}) {
         sqlite3_finalize(*statement);
         *statement = nullptr;
     }
+    if (db_ && !foldLog) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     if (db_) sqlite3_close_v2(db_);
     db_ = nullptr;
 }
 
-void SqliteSettingsStore::openInMemory() {
+void SqliteSettingsStore::openInMemory(const SqliteSalvage* rows) {
+    std::string why;
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK &&
         sqlite3_exec(db_, "CREATE TABLE settings(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr) ==
             SQLITE_OK &&
-        prepareStatements())
+        prepareStatements()) {
+        if (rows && !rows->writeInto(db_, why)) log("settings: the saved values do not fit in memory (%s)", why.c_str());
         return;
+    }
     log("settings: no memory store either (%s); every read gives its default",
         db_ ? sqlite3_errmsg(db_) : "out of memory");
     closeDatabase();
+}
+
+void SqliteSettingsStore::checkpointSoon() {
+    if (checkpointer_) checkpointer_->requestCheckpoint();
+}
+
+bool SqliteSettingsStore::recoverFrom(int rc, bool writing, const std::string& why) {
+    if (path_.empty() || recovering_) return false;
+    const bool damaged = meansDamaged(rc);
+    if (!damaged && !(writing && refusesWrites(rc))) return false;
+    recovering_ = true;
+    const std::string path = path_;
+    checkpointer_.reset();
+    if (damaged) {
+        recoverFromDamage(path, why);
+    } else {
+        // What the file holds now, read through the connection that has it open.
+        SqliteSalvage loaded = SqliteSalvage::fromConnection(db_);
+        closeDatabase(false);
+        keepInMemory(path, why, loaded);
+    }
+    mismatchReported_.clear();
+    recovering_ = false;
+    return true;
 }
 
 std::uint64_t SqliteSettingsStore::checkpointCount() const {
@@ -255,12 +400,16 @@ int SqliteSettingsStore::onBusy(void*, int attempts) {
 }
 
 sqlite3_stmt* SqliteSettingsStore::findValue(std::string_view key) {
-    if (!select_) return nullptr;
-    sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    int rc = sqlite3_step(select_);
-    if (rc == SQLITE_ROW) return select_;
-    if (rc != SQLITE_DONE)
-        log("settings: cannot read %.*s: %s", static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_));
+    for (int attempt = 0; select_ && attempt < 2; ++attempt) {
+        sqlite3_bind_text(select_, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        int rc = sqlite3_step(select_);
+        if (rc == SQLITE_ROW) return select_;
+        if (rc == SQLITE_DONE) return nullptr;
+        const std::string why = sqlite3_errmsg(db_);
+        log("settings: cannot read %.*s: %s", static_cast<int>(key.size()), key.data(), why.c_str());
+        sqlite3_reset(select_);
+        if (!recoverFrom(rc, false, why)) return nullptr;
+    }
     return nullptr;
 }
 
@@ -301,29 +450,40 @@ bool SqliteSettingsStore::contains(std::string_view key) {
     return findValue(key) != nullptr;
 }
 
-bool SqliteSettingsStore::write(sqlite3_stmt* statement, std::string_view key) {
-    int rc;
-    {
-        StatementReset reset(statement);
-        sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-        rc = sqlite3_step(statement);
+int SqliteSettingsStore::step(sqlite3_stmt* statement, std::string_view key, std::string& why) {
+    sqlite3_bind_text(statement, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    return rc;
+}
+
+template <typename BindValue>
+bool SqliteSettingsStore::write(sqlite3_stmt* SqliteSettingsStore::*statement, std::string_view key,
+                                BindValue bindValue) {
+    int rc = SQLITE_MISUSE;
+    for (int attempt = 0; this->*statement && attempt < 2; ++attempt) {
+        bindValue(this->*statement);
+        std::string why;
+        rc = step(this->*statement, key, why);
+        if (rc == SQLITE_DONE) break;
+        log("settings: cannot write %.*s: %s", static_cast<int>(key.size()), key.data(), why.c_str());
+        if (!recoverFrom(rc, true, why)) break;
     }
-    if (rc != SQLITE_DONE)
-        log("settings: cannot write %.*s: %s", static_cast<int>(key.size()), key.data(), sqlite3_errmsg(db_));
     passOnCheckpointFailure();
     return rc == SQLITE_DONE;
 }
 
 void SqliteSettingsStore::setInt(std::string_view key, std::int64_t value) {
-    if (!upsert_) return;
-    sqlite3_bind_int64(upsert_, 2, value);
-    if (write(upsert_, key)) forgetMismatch(key);
+    if (write(&SqliteSettingsStore::upsert_, key, [value](sqlite3_stmt* s) { sqlite3_bind_int64(s, 2, value); }))
+        forgetMismatch(key);
 }
 
 void SqliteSettingsStore::setString(std::string_view key, std::string_view value) {
-    if (!upsert_) return;
-    sqlite3_bind_text(upsert_, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    if (write(upsert_, key)) forgetMismatch(key);
+    auto bind = [value](sqlite3_stmt* s) {
+        sqlite3_bind_text(s, 2, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    };
+    if (write(&SqliteSettingsStore::upsert_, key, bind)) forgetMismatch(key);
 }
 
 void SqliteSettingsStore::forgetMismatch(std::string_view key) {
@@ -333,7 +493,59 @@ void SqliteSettingsStore::forgetMismatch(std::string_view key) {
 }
 
 void SqliteSettingsStore::remove(std::string_view key) {
-    if (delete_) write(delete_, key);
+    write(&SqliteSettingsStore::delete_, key, [](sqlite3_stmt*) {});
+}
+
+int SqliteSettingsStore::stepEntry(const SettingsBatch::Entry& entry, std::string& why) {
+    sqlite3_stmt* statement = std::holds_alternative<SettingsBatch::Removal>(entry.value) ? delete_ : upsert_;
+    StatementReset reset(statement);
+    sqlite3_bind_text(statement, 1, entry.key.data(), static_cast<int>(entry.key.size()), SQLITE_STATIC);
+    if (auto* i = std::get_if<std::int64_t>(&entry.value)) sqlite3_bind_int64(statement, 2, *i);
+    if (auto* s = std::get_if<std::string>(&entry.value))
+        sqlite3_bind_text(statement, 2, s->data(), static_cast<int>(s->size()), SQLITE_STATIC);
+    int rc = sqlite3_step(statement);
+    if (rc != SQLITE_DONE) why = sqlite3_errmsg(db_);
+    return rc;
+}
+
+// The whole batch in one transaction; a damaged file or a refused write is
+// recovered from like a single write, and the batch is tried once more on the
+// database that replaces it.
+bool SqliteSettingsStore::apply(const SettingsBatch& batch) {
+    if (batch.empty()) return true;
+    bool written = false;
+    for (int attempt = 0; upsert_ && delete_ && attempt < 2 && !written; ++attempt) {
+        std::string why;
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) {
+            why = sqlite3_errmsg(db_);
+            log("settings: cannot start a batch of %zu writes: %s", batch.entries().size(), why.c_str());
+        } else {
+            written = true;
+            for (const SettingsBatch::Entry& entry : batch.entries()) {
+                rc = stepEntry(entry, why);
+                if (rc != SQLITE_DONE) {
+                    log("settings: cannot write %s: %s", entry.key.c_str(), why.c_str());
+                    written = false;
+                    break;
+                }
+            }
+            if (written && (rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr)) != SQLITE_OK) {
+                why = sqlite3_errmsg(db_);
+                log("settings: cannot commit a batch of %zu writes: %s", batch.entries().size(), why.c_str());
+                written = false;
+            }
+            if (!written) {
+                if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+                log("settings: batch of %zu writes rolled back; none was made", batch.entries().size());
+            }
+        }
+        if (!written && !recoverFrom(rc, true, why)) break;
+    }
+    if (written)
+        for (const SettingsBatch::Entry& entry : batch.entries()) forgetMismatch(entry.key);
+    passOnCheckpointFailure();
+    return written;
 }
 
 void SqliteSettingsStore::passOnCheckpointFailure() {

@@ -23,10 +23,21 @@
 // Every read goes to the database, so a value another process wrote is seen
 // at the next read.
 //
-// Damage. A file SQLite cannot open or that fails its check is renamed to
-// "settings.sqlite3.damaged-<time>" (with its -wal and -shm files), logged,
-// and a fresh database is used. When no file can be used at all (no data
-// directory), the store keeps the values in memory for this run and says so.
+// Damage. A file that is not a database, fails its integrity check, is empty
+// (0 bytes) or meets SQLite's "damaged" error on a later read or write is
+// salvaged (SqliteSalvage): every row that can be read goes into a fresh file,
+// the damaged one is kept as "settings.sqlite3.damaged-<time>" (with its -wal
+// and -shm files), and the keys that could not be read are logged.
+//
+// Refusal. A save that can be read but not written (a read-only file or
+// folder, a -shm file of another user, a full disk, an I/O error, a lock held
+// too long) is no damage and is left as it is: what can be read is loaded
+// into memory, play goes on there for this run, and keepsProgress() says so.
+// A write refused later (the disk fills up) moves the values into memory the
+// same way. Without a data directory the values live in memory from the start.
+//
+// Checkpoints. Besides the background thread's own (see SqliteCheckpointer),
+// checkpointSoon() asks for one at once, so a lost log costs seconds of play.
 //
 // Game thread only, like every settings access.
 #include <memory>
@@ -41,6 +52,7 @@ struct sqlite3_stmt;
 namespace engine {
 
 class SqliteCheckpointer;
+class SqliteSalvage;
 
 class SqliteSettingsStore : public SettingsStore {
 public:
@@ -61,8 +73,13 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     bool contains(std::string_view key) override;
     void remove(std::string_view key) override;
+    // BEGIN IMMEDIATE, one statement per entry, COMMIT; any failure rolls
+    // the whole batch back.
+    bool apply(const SettingsBatch& batch) override;
     // Every set is committed when it returns; nothing is left to flush.
     void flush() override {}
+    bool keepsProgress() override { return isDurable(); }
+    void checkpointSoon() override;
 
     // The database file, or empty when the values only live in memory.
     const std::string& databasePath() const { return path_; }
@@ -73,12 +90,25 @@ public:
     std::uint64_t backgroundRestartCount() const;
 
 private:
-    enum class OpenResult { Opened, Damaged, Failed };
+    enum class OpenResult { Opened, Damaged, Refused };
     OpenResult open(const std::string& path, std::string& why);
     bool prepareStatements();
-    void closeDatabase();
-    void openInMemory();
-    bool write(sqlite3_stmt* statement, std::string_view key);
+    void closeDatabase(bool foldLog = true);
+    void startDurable(const std::string& path);
+    void recoverFromDamage(const std::string& path, const std::string& why);
+    void keepInMemory(const std::string& path, const std::string& why, const SqliteSalvage& loaded);
+    void openInMemory(const SqliteSalvage* rows);
+    // After an error met on the database: salvages a damaged file, or moves
+    // the values into memory after a refused write. True when the store now
+    // uses another database and the operation may be tried once more.
+    bool recoverFrom(int rc, bool writing, const std::string& why);
+    // Runs the statement (a member, as recovery prepares it anew) with the key
+    // and what bindValue binds.
+    template <typename BindValue>
+    bool write(sqlite3_stmt* SqliteSettingsStore::*statement, std::string_view key, BindValue bindValue);
+    int step(sqlite3_stmt* statement, std::string_view key, std::string& why);
+    // One entry of a batch, inside the batch's transaction; the SQLite result.
+    int stepEntry(const SettingsBatch::Entry& entry, std::string& why);
     sqlite3_stmt* findValue(std::string_view key);
     void reportTypeMismatch(std::string_view key, const char* wanted, int storedType);
     void forgetMismatch(std::string_view key);
@@ -94,6 +124,7 @@ private:
     sqlite3_stmt* delete_ = nullptr;
     std::unique_ptr<SqliteCheckpointer> checkpointer_;
     std::set<std::string, std::less<>> mismatchReported_;
+    bool recovering_ = false;
 };
 
 }  // namespace engine

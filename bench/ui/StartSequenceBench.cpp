@@ -3,7 +3,8 @@
 // save. In process: the offscreen SDL frame, the services (SQLite store,
 // assets, SDL audio on the dummy driver), the start sequence and one drawn
 // frame. As a whole program: velune-card --headless --frames 1, from the
-// process start to its exit after the first frame.
+// process start to its exit after the first frame, split into the start to
+// the first drawn frame and the exit after it.
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -12,9 +13,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/AppDelegate.h"
 #include "backends/sdl/SdlHost.h"
@@ -113,24 +117,64 @@ BENCHMARK_CAPTURE(BM_StartInProcess, fresh, false)->Unit(benchmark::kMillisecond
 BENCHMARK_CAPTURE(BM_StartInProcess, existing_save, true)->Unit(benchmark::kMillisecond);
 
 #ifdef VELUNE_CARD_PROGRAM
-// velune-card --headless --frames 1 as a child process; true when it exited 0.
-bool runProgram(const std::string& dataDirectory) {
+// Seconds of a run of velune-card --headless --frames 1 as a child process:
+// from the spawn to the line it logs after its first drawn frame, and from
+// that line to the process's end (the exit). False when it did not exit 0.
+struct ProgramTimes {
+    bool ok = false;
+    double toFirstFrame = 0;
+    double exit = 0;
+};
+
+ProgramTimes runProgram(const std::string& dataDirectory, const std::vector<std::string>& extra = {}) {
+    using Clock = std::chrono::steady_clock;
     std::string program = VELUNE_CARD_PROGRAM;
-    const char* argv[] = {program.c_str(), "--headless", "--data-dir", dataDirectory.c_str(),
-                          "--assets",      VELUNE_BENCH_ASSET_DIR, "--frames", "1", nullptr};
+    std::vector<std::string> arguments = {program, "--headless", "--data-dir", dataDirectory,
+                                          "--assets", VELUNE_BENCH_ASSET_DIR, "--frames", "1"};
+    arguments.insert(arguments.end(), extra.begin(), extra.end());
+    std::vector<char*> argv;
+    for (auto& a : arguments) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int pipeEnds[2];
+    if (::pipe(pipeEnds) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    ProgramTimes times;
+    const auto started = Clock::now();
+    auto framed = started;
     pid_t pid = 0;
-    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, const_cast<char* const*>(argv), environ);
+    int rc = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
-    if (rc != 0) return false;
+    ::close(pipeEnds[1]);
+    if (rc != 0) {
+        ::close(pipeEnds[0]);
+        return {};
+    }
+    std::string err;
+    bool seen = false;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0;) {
+        err.append(buffer, size_t(n));
+        if (!seen && err.find("ran 1 frames") != std::string::npos) {
+            seen = true;
+            framed = Clock::now();
+        }
+    }
+    ::close(pipeEnds[0]);
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid) return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (::waitpid(pid, &status, 0) != pid) return {};
+    const auto ended = Clock::now();
+    times.ok = seen && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    times.toFirstFrame = std::chrono::duration<double>(framed - started).count();
+    times.exit = std::chrono::duration<double>(ended - framed).count();
+    return times;
 }
 
+// The whole run is the time; the counters split it into the start up to the
+// first drawn frame and the exit after it (milliseconds, averages).
 void BM_StartProgram(benchmark::State& state, bool existingSave) {
     quietEnvironment();
     std::string saved;
@@ -138,21 +182,24 @@ void BM_StartProgram(benchmark::State& state, bool existingSave) {
         saved = makeTempDirectory();
         runProgram(saved);
     }
+    double toFirstFrame = 0, exit = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         std::string directory = existingSave ? saved : makeTempDirectory();
-        state.ResumeTiming();
-        bool ok = runProgram(directory);
-        state.PauseTiming();
-        if (!ok) state.SkipWithError("velune-card did not run");
+        const ProgramTimes times = runProgram(directory);
+        if (!times.ok) state.SkipWithError("velune-card did not run");
+        state.SetIterationTime(times.toFirstFrame + times.exit);
+        toFirstFrame += times.toFirstFrame;
+        exit += times.exit;
         if (!existingSave) fs::remove_all(directory);
-        state.ResumeTiming();
     }
+    const double runs = double(std::max<benchmark::IterationCount>(state.iterations(), 1));
+    state.counters["first_frame_ms"] = 1000 * toFirstFrame / runs;
+    state.counters["exit_ms"] = 1000 * exit / runs;
     if (existingSave) fs::remove_all(saved);
     engine::setLogSink({});
 }
-BENCHMARK_CAPTURE(BM_StartProgram, fresh, false)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartProgram, existing_save, true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartProgram, fresh, false)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartProgram, existing_save, true)->UseManualTime()->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

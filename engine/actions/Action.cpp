@@ -202,14 +202,16 @@ void RepeatForever::startWithTarget(Node* target) {
 }
 double RepeatForever::advance(double dt) {
     RefPtr<RepeatForever> self(this);
-    // At most a few restarts per frame, so that an instant inner action cannot spin forever.
-    for (int restarts = 0; restarts < 8; ++restarts) {
+    // As many runs as the frame's time holds, so a long frame keeps the pace.
+    // A run that takes no time (an instant inner action) ends the frame: it
+    // runs once a frame, and can never spin.
+    while (true) {
+        const double before = dt;
         dt = action_->advance(dt);
         if (stopped_ || !action_->isDone()) return 0;
         action_->startWithTarget(target_);
-        if (dt <= 0) return 0;
+        if (dt <= 0 || dt >= before) return 0;
     }
-    return 0;
 }
 
 RefPtr<CallFunc> CallFunc::create(std::function<void()> fn) { return RefPtr<CallFunc>(new CallFunc(std::move(fn))); }

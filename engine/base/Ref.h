@@ -60,7 +60,11 @@ public:
     T* operator->() const { assert(p_ && "dereferencing an empty RefPtr"); return p_; }
     T& operator*() const { assert(p_ && "dereferencing an empty RefPtr"); return *p_; }
     explicit operator bool() const { return p_ != nullptr; }
-    operator T*() const { return p_; }
+    // A held pointer converts to a raw one; a temporary does not, because it
+    // would release (and free) the object at the end of the statement:
+    // `Node* n = Node::create();` does not compile. Keep the RefPtr instead.
+    operator T*() const& { return p_; }
+    operator T*() const&& = delete;
 
 private:
     T* p_ = nullptr;

@@ -75,6 +75,31 @@ int TouchDispatcher::delegateCount() const {
     return n;
 }
 
+std::vector<TouchDispatcher::Entry> TouchDispatcher::handlersInOrder() const {
+    std::vector<Entry> entries;
+    for (auto& h : handlers_)
+        if (!h->removed) entries.push_back({h->delegate, h->priority, h->swallows});
+    return entries;
+}
+
+bool TouchDispatcher::handOver(int id, TouchDelegate* from, TouchDelegate* to) {
+    if (!touches_.count(id)) return false;
+    Handler* giver = nullptr;
+    Handler* taker = nullptr;
+    for (auto& h : handlers_) {
+        if (h->removed) continue;
+        if (h->delegate == from) giver = h.get();
+        if (h->delegate == to) taker = h.get();
+    }
+    if (!giver || !taker || giver == taker) return false;
+    auto claimed = std::find(giver->claimed.begin(), giver->claimed.end(), id);
+    if (claimed == giver->claimed.end()) return false;
+    giver->claimed.erase(claimed);
+    if (std::find(taker->claimed.begin(), taker->claimed.end(), id) == taker->claimed.end())
+        taker->claimed.push_back(id);
+    return true;
+}
+
 void TouchDispatcher::touchBegan(int id, Vec2 pixel) {
     if (!enabled_) return;
     Touch& t = touches_[id];

@@ -29,6 +29,20 @@ public:
     bool isRegistered(const TouchDelegate* delegate) const;
     int delegateCount() const;
 
+    // The registered handlers in the order a touch asks them.
+    struct Entry {
+        TouchDelegate* delegate = nullptr;
+        int priority = 0;
+        bool swallows = false;
+    };
+    std::vector<Entry> handlersInOrder() const;
+
+    // Moves the claim of a touch that is down from one handler to another
+    // (registered) one, which gets its moves and end from then on. False,
+    // changing nothing, when `from` does not hold the touch or `to` is not
+    // registered.
+    bool handOver(int id, TouchDelegate* from, TouchDelegate* to);
+
     // Host input, window pixels with the origin at the top left.
     void touchBegan(int id, Vec2 pixel);
     void touchMoved(int id, Vec2 pixel);

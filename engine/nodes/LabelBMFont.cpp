@@ -67,22 +67,28 @@ void LabelBMFont::relayout() {
             previous = 0;
             continue;
         }
-        const BitmapFont::Glyph* g = font_->glyph(c);
-        if (!g) {
-            font_->reportMissing(c);
-            continue;
-        }
-        if (previous) pen += float(font_->kerning(previous, c));
         PlacedGlyph placed;
         placed.codePoint = c;
-        placed.page = g->page;
-        placed.source = Rect(float(g->x), float(g->y), float(g->width), float(g->height));
-        float top = float(lines.size() - 1) * float(font_->lineHeight()) + float(g->yOffset);
-        placed.local = Rect(pen + float(g->xOffset), top, float(g->width), float(g->height));
+        int xOffset = 0, yOffset = 0, advance = 0;
+        if (const BitmapFont::Glyph* g = font_->glyph(c)) {
+            placed.page = g->page;
+            placed.source = Rect(float(g->x), float(g->y), float(g->width), float(g->height));
+            xOffset = g->xOffset, yOffset = g->yOffset, advance = g->xAdvance;
+        } else {
+            font_->reportMissing(c);
+            const BitmapFontFallback::Glyph& drawn = font_->fallback().glyph(c);
+            placed.page = -1;
+            placed.fallback = drawn.texture;
+            placed.source = Rect(0, 0, float(drawn.width), float(drawn.height));
+            xOffset = drawn.xOffset, yOffset = drawn.yOffset, advance = drawn.xAdvance;
+        }
+        if (previous) pen += float(font_->kerning(previous, c));
+        float top = float(lines.size() - 1) * float(font_->lineHeight()) + float(yOffset);
+        placed.local = Rect(pen + float(xOffset), top, placed.source.size.width, placed.source.size.height);
         right = std::max(right, placed.local.maxX());
-        pen += float(g->xAdvance);
+        pen += float(advance);
         previous = c;
-        if (g->width > 0 && g->height > 0) glyphs_.push_back(placed);
+        if (placed.source.size.width > 0 && placed.source.size.height > 0) glyphs_.push_back(std::move(placed));
     }
     lines.back().width = std::max(pen, right);
 
@@ -110,8 +116,9 @@ void LabelBMFont::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     if (opacity_ == 0 || glyphs_.empty()) return;
     Color4F modulate = displayColor(color_, opacity_);
     for (const PlacedGlyph& g : glyphs_) {
-        if (g.page < 0 || size_t(g.page) >= pages_.size() || !pages_[size_t(g.page)]) continue;
-        drawTextureQuad(renderer, *pages_[size_t(g.page)], g.source, g.local, nodeToWorld, modulate);
+        const Texture* texture = g.fallback.get();
+        if (!texture && g.page >= 0 && size_t(g.page) < pages_.size()) texture = pages_[size_t(g.page)].get();
+        if (texture) drawTextureQuad(renderer, *texture, g.source, g.local, nodeToWorld, modulate);
     }
 }
 

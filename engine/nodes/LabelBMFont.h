@@ -3,8 +3,9 @@
 // placed with the font's offsets, advances and kerning; "\n" starts a new
 // line, and lines are aligned left, centred or right within the widest one.
 // Sizes are page pixels divided by the content scale factor, like sprites.
-// A character the font lacks is skipped (one log line per font and
-// character). Colour tints, opacity fades; anchor (0.5, 0.5), counting.
+// A character the font lacks is drawn by the font's TrueType fallback on
+// the same line (one log line per font and character), never dropped.
+// Colour tints, opacity fades; anchor (0.5, 0.5), counting.
 #include <string>
 #include <vector>
 
@@ -30,9 +31,10 @@ public:
 
     struct PlacedGlyph {
         char32_t codePoint = 0;
-        Rect source;  // page pixels
+        Rect source;  // page pixels (or the fallback texture's)
         Rect local;   // node points
         int page = 0;
+        RefPtr<Texture> fallback;  // set for a character the font lacks: drawn from this texture
     };
     const std::vector<PlacedGlyph>& placedGlyphs() const { return glyphs_; }
 

@@ -1,5 +1,7 @@
 #include "engine/nodes/Menu.h"
 
+#include <cmath>
+
 #include "engine/input/Touch.h"
 #include "engine/nodes/ScrollView.h"
 #include "engine/scene/Director.h"
@@ -34,7 +36,7 @@ void Menu::setContentSize(Size size) {
     Layer::setContentSize(size);
     if (!fitted_) return;
     for (auto& child : getChildren())
-        if (dynamic_cast<MenuItem*>(child.get())) child->setPosition(size.width * 0.5f, size.height * 0.5f);
+        if (dynamic_cast<MenuItem*>(child.get())) child->setPosition(0, 0);
 }
 
 void Menu::setTouchPriority(int priority) {
@@ -114,8 +116,30 @@ bool Menu::onTouchBegan(Touch& touch) {
     return true;
 }
 
+bool Menu::giveUpToScrollView(Touch& touch) {
+    ScrollView* scroll = nullptr;
+    for (Node* n = getParent(); n && !scroll; n = n->getParent()) scroll = dynamic_cast<ScrollView*>(n);
+    if (!scroll || !scroll->isTouchEnabled()) return false;
+    Vec2 moved = touch.getLocation() - touch.getStartLocation();
+    if (std::hypot(moved.x, moved.y) <= ScrollView::tapSlop()) return false;
+    // The view takes the touch as if it had begun where the finger went down.
+    Touch start = touch;
+    start.locationInView = start.previousLocationInView = touch.startLocationInView;
+    RefPtr<Node> hold(scroll);
+    if (!scroll->onTouchBegan(start)) return false;
+    if (!Director::instance().touchDispatcher().handOver(touch.id, this, scroll)) {
+        scroll->onTouchCancelled(start);
+        return false;
+    }
+    stopTracking();
+    scroll->onTouchMoved(touch);
+    return true;
+}
+
 void Menu::onTouchMoved(Touch& touch) {
     if (!tracking_ || touch.id != touchId_) return;
+    RefPtr<Menu> hold(this);
+    if (giveUpToScrollView(touch)) return;
     select(itemAt(touch.getLocation()));
 }
 

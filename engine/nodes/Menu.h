@@ -7,11 +7,15 @@
 // scroll view above it. The claimed item shows its selected image; the
 // finger leaving it unselects it, coming back (or onto another item of the
 // menu) selects again; lifting the finger on a selected item activates it.
-// A cancelled touch activates nothing.
+// A cancelled touch activates nothing. Inside a scroll view, a finger that
+// moves further than a tap gives the touch up to the nearest scroll view
+// (unselecting the item), so a drag that starts on a button scrolls the list.
 //
 // Like every layer, a menu spans the window with its lower-left corner at
 // its position, and items are placed in its space. createFitted() makes the
-// menu of a single button that places like a sprite of the picture.
+// menu of a single button: the menu is sized like the picture and its anchor
+// counts for its position, and the picture is centred on the menu's
+// lower-left corner (the point the game's button coordinates name).
 #include <initializer_list>
 
 #include "engine/input/TouchDelegate.h"
@@ -26,8 +30,8 @@ public:
     static RefPtr<Menu> create();
     static RefPtr<Menu> create(std::initializer_list<MenuItem*> items);
     // One item; the menu takes the item's size, its anchor (0.5, 0.5) counts
-    // for the position, and the item sits in its middle (also after a later
-    // setContentSize).
+    // for the position, and the item is centred on the menu's lower-left
+    // corner (also after a later setContentSize).
     static RefPtr<Menu> createFitted(MenuItem* item);
 
     void setEnabled(bool enabled) { enabled_ = enabled; }
@@ -58,6 +62,8 @@ protected:
 
 private:
     bool canBeTouchedAt(Vec2 world) const;
+    // Hands the touch to the enclosing scroll view once it is a drag; true when it did.
+    bool giveUpToScrollView(Touch& touch);
     MenuItem* itemAt(Vec2 world) const;
     void select(MenuItem* item);
     void stopTracking();

@@ -2,7 +2,8 @@
 
 namespace engine {
 
-RefPtr<MenuItemSprite> MenuItemSprite::create(Node* normal, Node* selected, Node* disabled, Callback callback) {
+RefPtr<MenuItemSprite> MenuItemSprite::create(const RefPtr<Node>& normal, const RefPtr<Node>& selected, const RefPtr<Node>& disabled,
+                                              Callback callback) {
     RefPtr<MenuItemSprite> item(new MenuItemSprite());
     if (!item->init()) return nullptr;
     item->setCallback(std::move(callback));
@@ -34,18 +35,18 @@ void MenuItemSprite::applyLook(Slot& slot) {
     slot.node->setOpacity(opacity_);
 }
 
-void MenuItemSprite::setNormalImage(Node* image) {
+void MenuItemSprite::setNormalImage(const RefPtr<Node>& image) {
     replace(normal_, image);
     if (image) setContentSize(image->getContentSize());
     updateVisibility();
 }
 
-void MenuItemSprite::setSelectedImage(Node* image) {
+void MenuItemSprite::setSelectedImage(const RefPtr<Node>& image) {
     replace(selected_, image);
     updateVisibility();
 }
 
-void MenuItemSprite::setDisabledImage(Node* image) {
+void MenuItemSprite::setDisabledImage(const RefPtr<Node>& image) {
     replace(disabled_, image);
     updateVisibility();
 }

@@ -15,12 +15,12 @@ namespace engine {
 
 class MenuItemSprite : public MenuItem {
 public:
-    static RefPtr<MenuItemSprite> create(Node* normal, Node* selected, Node* disabled = nullptr,
+    static RefPtr<MenuItemSprite> create(const RefPtr<Node>& normal, const RefPtr<Node>& selected, const RefPtr<Node>& disabled = nullptr,
                                          Callback callback = {});
 
-    void setNormalImage(Node* image);
-    void setSelectedImage(Node* image);
-    void setDisabledImage(Node* image);
+    void setNormalImage(const RefPtr<Node>& image);
+    void setSelectedImage(const RefPtr<Node>& image);
+    void setDisabledImage(const RefPtr<Node>& image);
     Node* getNormalImage() const { return normal_.node.get(); }
     Node* getSelectedImage() const { return selected_.node.get(); }
     Node* getDisabledImage() const { return disabled_.node.get(); }

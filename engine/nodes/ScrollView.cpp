@@ -9,8 +9,16 @@
 
 namespace engine {
 namespace {
-constexpr float kGlideDecay = 0.9f;     // per 1/60 s
-constexpr float kGlideStopSpeed = 0.5f;  // points per 1/60 s
+constexpr float kGlideDecay = 0.9f;         // per 1/60 s
+constexpr float kGlideStopSpeed = 30.0f;     // points per second
+constexpr float kGlideStartSpeed = 60.0f;    // points per second
+constexpr double kFlickWindowSeconds = 0.1;  // the finger's speed is taken over its last 0.1 s
+
+// Game time: the director's steps so far. Touches between two steps share a time.
+double gameSeconds() {
+    const Director& d = Director::instance();
+    return double(d.frameCount()) * d.animationInterval();
+}
 }  // namespace
 
 RefPtr<ScrollView> ScrollView::create(Size viewSize, ScrollDirection direction) {
@@ -124,7 +132,7 @@ void ScrollView::update(float dt) {
     if (!gliding_) return;
     float frames = dt * 60.0f;
     Vec2 before = getContentOffset();
-    setContentOffset(before + velocity_ * frames);
+    setContentOffset(before + velocity_ * dt);
     velocity_ = velocity_ * std::pow(kGlideDecay, frames);
     bool stuck = getContentOffset() == before;
     if (stuck || std::hypot(velocity_.x, velocity_.y) < kGlideStopSpeed) stopGliding();
@@ -158,6 +166,8 @@ bool ScrollView::onTouchBegan(Touch& touch) {
     touchId_ = touch.id;
     touchStart_ = touchLast_ = convertToNodeSpace(world);
     velocity_ = {};
+    dragTravel_ = {};
+    dragSamples_.clear();
     RefPtr<Node> hold(this);
     onPressed(container_->convertToNodeSpace(world));
     return true;
@@ -177,7 +187,13 @@ void ScrollView::onTouchMoved(Touch& touch) {
     if (direction_ == ScrollDirection::Horizontal) delta.y = 0;
     if (direction_ == ScrollDirection::Vertical) delta.x = 0;
     touchLast_ = p;
-    velocity_ = delta;
+    // One sample a step: the travel before the step's first move. However
+    // many touch events a step brings, the speed is distance over game time.
+    const double now = gameSeconds();
+    if (dragSamples_.empty() || dragSamples_.back().seconds != now) dragSamples_.push_back({now, dragTravel_});
+    while (dragSamples_.size() > 1 && dragSamples_.front().seconds < now - kFlickWindowSeconds - 1e-9)
+        dragSamples_.pop_front();
+    dragTravel_ = dragTravel_ + delta;
     setContentOffset(getContentOffset() + delta);
 }
 
@@ -186,13 +202,26 @@ void ScrollView::onTouchEnded(Touch& touch) {
     RefPtr<Node> hold(this);  // a tap may remove the view
     Vec2 world = touch.getLocation();
     bool tapped = !dragging_;
-    bool glide = dragging_ && std::hypot(velocity_.x, velocity_.y) >= 1.0f;
+    velocity_ = dragging_ ? flickVelocity() : Vec2();
+    bool glide = dragging_ && std::hypot(velocity_.x, velocity_.y) >= kGlideStartSpeed;
     endTouch();
     if (glide && isRunning()) {
         gliding_ = true;
         scheduleUpdate();
     }
     if (tapped && containsWorldPoint(world)) onTapped(container_->convertToNodeSpace(world));
+}
+
+Vec2 ScrollView::flickVelocity() const {
+    // The moves of the last kFlickWindowSeconds, each step's moves taking one
+    // frame interval (a step's moves happen before the next step).
+    const double now = gameSeconds();
+    for (const DragSample& sample : dragSamples_) {
+        if (sample.seconds < now - kFlickWindowSeconds - 1e-9) continue;
+        const double span = now - sample.seconds + Director::instance().animationInterval();
+        return (dragTravel_ - sample.travel) * float(1.0 / span);
+    }
+    return {};  // the finger rested before it lifted
 }
 
 void ScrollView::onTouchCancelled(Touch& touch) {

@@ -11,8 +11,12 @@
 // layers, so buttons inside, at -128, are asked first), swallowing, for
 // touches that begin inside the view. A finger that moves more than
 // tapSlop() drags the content, and the content glides on briefly after
-// release; a finger that does not is a tap. Nodes that scroll with the
+// release, at the finger's speed over its last tenth of a second of game
+// time (so the same flick glides as far at any touch rate); a finger that
+// does not is a tap. Nodes that scroll with the
 // content go into getContainer().
+#include <deque>
+
 #include "engine/input/TouchDelegate.h"
 #include "engine/nodes/ScrollViewDelegate.h"
 #include "engine/scene/Scene.h"
@@ -86,6 +90,7 @@ private:
     Vec2 clampOffset(Vec2 offset) const;
     bool canBeTouchedAt(Vec2 world) const;
     void endTouch();
+    Vec2 flickVelocity() const;
 
     RefPtr<Node> container_;
     ScrollDirection direction_ = ScrollDirection::Both;
@@ -100,7 +105,13 @@ private:
     bool dragging_ = false;
     Vec2 touchStart_;  // view space
     Vec2 touchLast_;
-    Vec2 velocity_;    // points per frame of the last move
+    struct DragSample {
+        double seconds;  // game time
+        Vec2 travel;     // the drag's travel before this step's moves
+    };
+    std::deque<DragSample> dragSamples_;
+    Vec2 dragTravel_;
+    Vec2 velocity_;  // of the glide, points per second
     bool gliding_ = false;
 };
 

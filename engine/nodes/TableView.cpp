@@ -109,8 +109,12 @@ void TableView::recycle(int idx) {
     if (delegate_) delegate_->tableCellWillRecycle(this, cell);
     cell->removeFromParentAndCleanup(true);
     cell->reset();
-    queue_.push_back(cell);
+    // The queue holds no more cells than the view has shown at once (and one
+    // more), so a data source that makes fresh cells cannot grow it.
+    if (queue_.size() < maxQueuedCells()) queue_.push_back(cell);
 }
+
+size_t TableView::maxQueuedCells() const { return std::max<size_t>(mostLiveCells_, 1) + 1; }
 
 void TableView::placeCell(TableViewCell* cell, int idx) {
     cell->setIdx(idx);
@@ -124,6 +128,7 @@ void TableView::placeCell(TableViewCell* cell, int idx) {
         getContainer()->addChild(cell);
     }
     live_[idx] = cell;
+    mostLiveCells_ = std::max(mostLiveCells_, live_.size());
 }
 
 void TableView::layoutCells() {

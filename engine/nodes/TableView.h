@@ -2,7 +2,8 @@
 // A scroll view of cells in one row (horizontal: index 0 at the left) or one
 // column (vertical: index 0 at the top), sized by the data source. Only the
 // cells in view exist; a cell scrolled out waits in a queue for
-// dequeueCell(). reloadData() asks the data source again and keeps the
+// dequeueCell(), which keeps at most one more cell than the view has shown
+// at once (the rest are released). reloadData() asks the data source again and keeps the
 // scroll position (from the left, or from the top), within the new limits;
 // the first load shows the start. A tap reports the cell under the finger to
 // the delegate. Direction Both is taken as Vertical. The data source and
@@ -55,6 +56,7 @@ private:
     bool isVertical() const { return getDirection() != ScrollDirection::Horizontal; }
     void layoutCells();
     void recycle(int idx);
+    size_t maxQueuedCells() const;
     void placeCell(TableViewCell* cell, int idx);
     // The first and last index whose slot meets the view; false when none.
     bool visibleRange(int& first, int& last) const;
@@ -65,6 +67,7 @@ private:
     std::map<int, RefPtr<TableViewCell>> live_;
     std::vector<RefPtr<TableViewCell>> queue_;
     RefPtr<TableViewCell> pressed_;
+    size_t mostLiveCells_ = 0;
     bool loaded_ = false;
     bool laying_ = false;
 };

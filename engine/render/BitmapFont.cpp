@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 
 #include "engine/base/Log.h"
@@ -76,6 +77,8 @@ RefPtr<BitmapFont> BitmapFont::parse(std::string_view text, const std::string& d
         log("bitmap font %s: no page picture; not a font", name.c_str());
         return nullptr;
     }
+    int size = font->size_ > 0 ? font->size_ : font->base_ - font->outline_;
+    font->fallback_.configure(size, font->base_, font->outline_, name);
     return font;
 }
 
@@ -85,7 +88,12 @@ bool BitmapFont::parseLine(std::string_view line, const std::string& directory, 
     Fields fields;
     if (space != std::string_view::npos && !splitFields(line.substr(space), fields)) return false;
 
-    if (tag == "info" || tag == "chars" || tag == "kernings") return true;
+    if (tag == "info") {
+        size_ = std::abs(intField(fields, "size").value_or(0));  // negative: "match char height"
+        outline_ = std::max(intField(fields, "outline").value_or(0), 0);
+        return true;
+    }
+    if (tag == "chars" || tag == "kernings") return true;
     if (tag == "common") {
         auto height = intField(fields, "lineHeight");
         if (!height || *height <= 0) return false;
@@ -141,7 +149,8 @@ int BitmapFont::kerning(char32_t first, char32_t second) const {
 
 void BitmapFont::reportMissing(char32_t codePoint) {
     if (!reported_.insert(codePoint).second) return;
-    log("bitmap font %s has no glyph U+%04X; skipped", name_.c_str(), unsigned(codePoint));
+    log("bitmap font %s has no glyph U+%04X; drawn in %s", name_.c_str(), unsigned(codePoint),
+        BitmapFontFallback::kFontName);
 }
 
 }  // namespace engine

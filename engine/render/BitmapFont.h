@@ -2,7 +2,8 @@
 // A bitmap font read from an AngelCode .fnt text file: line height, base
 // line, glyph rectangles on page pictures, and kerning pairs. Values are in
 // page pixels. Lines that do not parse are skipped with a log line; a file
-// without a "common" line or a page gives no font.
+// without a "common" line or a page gives no font. A character without a
+// glyph is drawn by its fallback (BitmapFontFallback) at the font's size.
 #include <cstdint>
 #include <optional>
 #include <set>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/base/Ref.h"
+#include "engine/render/BitmapFontFallback.h"
 
 namespace engine {
 
@@ -40,6 +42,11 @@ public:
 
     // One log line the first time a text asks for a character the font lacks.
     void reportMissing(char32_t codePoint);
+    // Draws the characters the font lacks.
+    BitmapFontFallback& fallback() { return fallback_; }
+    // The pixel size and outline width the "info" line gives (0 when it gives none).
+    int size() const { return size_; }
+    int outline() const { return outline_; }
 
 private:
     BitmapFont() = default;
@@ -48,11 +55,14 @@ private:
     std::string name_;
     int lineHeight_ = 0;
     int base_ = 0;
+    int size_ = 0;
+    int outline_ = 0;
     bool hasCommon_ = false;
     std::vector<std::string> pages_;
     std::unordered_map<char32_t, Glyph> glyphs_;
     std::unordered_map<std::uint64_t, int> kernings_;
     std::set<char32_t> reported_;
+    BitmapFontFallback fallback_;
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@ namespace engine {
 struct FontMetrics {
     float lineHeight = 0;  // height of one rendered line
     float lineSkip = 0;    // from the top of one line to the top of the next
+    float ascent = 0;      // from the top of a line to its base line (0: not known)
 };
 
 class FontRasterizer {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/render/Utf8.h"
@@ -83,25 +84,54 @@ void TextLayout::addParagraph(FontRasterizer& rasterizer, std::string_view parag
     offsets.push_back(paragraph.size());
     auto slice = [&](size_t from, size_t to) { return paragraph.substr(offsets[from], offsets[to] - offsets[from]); };
 
-    size_t n = chars.size();
+    const size_t n = chars.size();
+    auto measure = [&](size_t from, size_t to) { return rasterizer.measure(fontName_, fontSize_, slice(from, to)); };
+    // Each character's own width, measured once: their sum guesses where a
+    // line runs past the wrap width, and a measure of the real line (kerning,
+    // overhangs) settles it, usually in one or two measures a line. So the work
+    // is linear in the paragraph, not in the square of its line length.
+    std::unordered_map<char32_t, float> widths;
+    auto charWidth = [&](size_t k) {
+        auto [it, added] = widths.try_emplace(chars[k], 0.0f);
+        if (added) it->second = measure(k, k + 1);
+        return it->second;
+    };
+
     size_t lineStart = 0;
-    size_t lastBreak = 0;  // no break point in this line while <= lineStart
-    size_t i = 0;
-    while (i < n) {
-        if (i > lineStart && canBreakBefore(chars[i - 1], chars[i])) lastBreak = i;
-        bool fits = i == lineStart || isSpace(chars[i]) ||
-                    rasterizer.measure(fontName_, fontSize_, slice(lineStart, i + 1)) <= wrapWidth;
-        if (fits) {
-            ++i;
-            continue;
+    while (lineStart < n) {
+        // The shortest line from lineStart, of two characters or more, that is
+        // wider than the wrap width: it ends at `over` (n + 1 when none).
+        auto tooWide = [&](size_t end) { return measure(lineStart, end) > wrapWidth; };
+        size_t over = lineStart + 1;
+        float estimate = charWidth(lineStart);
+        while (over < n && estimate + charWidth(over) <= wrapWidth) estimate += charWidth(over++);
+        over = std::max(over + 1, lineStart + 2);
+        if (over > n) over = n + 1;
+        if (over <= n && tooWide(over)) {
+            while (over - 1 >= lineStart + 2 && tooWide(over - 1)) --over;
+        } else if (over == n + 1 && n >= lineStart + 2 && tooWide(n)) {
+            over = n;
+            while (over - 1 >= lineStart + 2 && tooWide(over - 1)) --over;
+        } else if (over <= n) {
+            while (over <= n && !tooWide(over)) ++over;
         }
-        size_t breakAt = lastBreak > lineStart ? lastBreak : i;
+        // Spaces may run past the edge: the line breaks before the first other character.
+        size_t i = over - 1;
+        while (i < n && isSpace(chars[i])) ++i;
+        if (over > n || i >= n) break;  // the rest fits
+
+        size_t breakAt = i;
+        for (size_t j = i; j > lineStart; --j) {
+            if (canBreakBefore(chars[j - 1], chars[j])) {
+                breakAt = j;
+                break;
+            }
+        }
         size_t lineEnd = breakAt;
         while (lineEnd > lineStart && isSpace(chars[lineEnd - 1])) --lineEnd;
         addLine(rasterizer, std::string(slice(lineStart, lineEnd)));
         lineStart = breakAt;
         while (lineStart < n && isSpace(chars[lineStart])) ++lineStart;
-        i = lineStart;
     }
     if (lineStart < n) {
         size_t lineEnd = n;

@@ -2,6 +2,12 @@
 // A picture the renderers can draw: its pixels (or only its size) and the
 // handle of the renderer that uploaded it. A renderer uploads a texture once
 // and keeps the handle here; the handle goes with the texture.
+//
+// A texture with a pixel source (a picture file: the texture cache sets one
+// that reads and decodes the file again) may let its pixels go once the
+// renderer has uploaded them, and get them back when a renderer needs them
+// again (a stretched copy, an upload to a new drawing context).
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -29,6 +35,15 @@ public:
     bool hasPixels() const { return image_.hasPixels(); }
     const std::string& name() const { return name_; }
 
+    using PixelSource = std::function<Image()>;
+    void setPixelSource(PixelSource source) { source_ = std::move(source); }
+    bool canRestorePixels() const { return static_cast<bool>(source_); }
+    // Drops the pixels, keeping the size, when they can be restored (else keeps them).
+    void releasePixels() const;
+    // The pixels again, from the source; false when there are none (then it
+    // stays size only). A source that gives another size is not taken.
+    bool restorePixels() const;
+
     Handle* rendererHandle() const { return handle_.get(); }
     // A renderer replaces a handle that is not its own (drawing is const).
     void setRendererHandle(std::unique_ptr<Handle> handle) const { handle_ = std::move(handle); }
@@ -36,8 +51,9 @@ public:
 private:
     Texture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
 
-    Image image_;
+    mutable Image image_;  // the pixels come and go; the size stays
     std::string name_;
+    PixelSource source_;
     mutable std::unique_ptr<Handle> handle_;
 };
 

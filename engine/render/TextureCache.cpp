@@ -6,6 +6,20 @@
 
 namespace engine {
 
+namespace {
+// The picture of a file, decoded; empty (with a log line) when it is missing or no picture.
+Image decodeFile(const std::string& path) {
+    if (!Platform::files().exists(path)) {
+        log("picture missing: %s", path.c_str());
+        return {};
+    }
+    std::vector<std::uint8_t> bytes = Platform::files().readBytes(path);
+    Image image = Graphics::imageDecoder().decode(bytes);
+    if (image.isEmpty()) log("picture not decodable: %s (%zu bytes)", path.c_str(), bytes.size());
+    return image;
+}
+}  // namespace
+
 RefPtr<Texture> TextureCache::addImage(const std::string& path) {
     if (path.empty()) return nullptr;
     auto found = textures_.find(path);
@@ -13,15 +27,11 @@ RefPtr<Texture> TextureCache::addImage(const std::string& path) {
 
     ++loads_;
     RefPtr<Texture> texture;
-    if (!Platform::files().exists(path)) {
-        log("picture missing: %s", path.c_str());
-    } else {
-        std::vector<std::uint8_t> bytes = Platform::files().readBytes(path);
-        Image image = Graphics::imageDecoder().decode(bytes);
-        if (image.isEmpty())
-            log("picture not decodable: %s (%zu bytes)", path.c_str(), bytes.size());
-        else
-            texture = Texture::create(std::move(image), path);
+    Image image = decodeFile(path);
+    if (!image.isEmpty()) {
+        texture = Texture::create(std::move(image), path);
+        // The file is read again when a renderer needs the pixels it let go.
+        texture->setPixelSource([path] { return decodeFile(path); });
     }
     textures_.emplace(path, texture);
     return texture;
@@ -41,7 +51,7 @@ void TextureCache::remove(const std::string& path) { textures_.erase(path); }
 
 void TextureCache::removeUnused() {
     for (auto it = textures_.begin(); it != textures_.end();) {
-        if (!it->second || it->second->referenceCount() == 1)
+        if (it->second && it->second->referenceCount() == 1)  // a failed path stays: it is logged once
             it = textures_.erase(it);
         else
             ++it;

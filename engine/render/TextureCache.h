@@ -2,6 +2,10 @@
 // Textures of picture files, keyed by asset path: each file is read
 // (Platform::files()) and decoded (Graphics::imageDecoder()) once. A file
 // that is missing or no picture gives no texture and one log line, once.
+// Each texture can read its file again (Texture::restorePixels), so a
+// renderer may let the pixels go after uploading them. removeUnused() runs
+// when the scene changes (Director::replaceScene, and the game's root scene
+// when it swaps its scenes).
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -16,7 +20,7 @@ public:
     // The cached texture, without loading.
     Texture* find(const std::string& path) const;
     void remove(const std::string& path);
-    // Drops the textures only the cache holds.
+    // Drops the textures only the cache holds (failed paths stay known).
     void removeUnused();
     void clear() { textures_.clear(); }
     size_t size() const { return textures_.size(); }

@@ -12,6 +12,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/input/TouchDispatcher.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/FramePacer.h"
 #include "engine/scene/Scheduler.h"
 
 namespace engine {
@@ -43,9 +44,9 @@ public:
     Vec2 convertToGL(Vec2 pixel) const;
     Vec2 convertToUI(Vec2 gl) const;
 
-    void runWithScene(Scene* scene);
+    void runWithScene(const RefPtr<Scene>& scene);
     // The new scene replaces the running one at once.
-    void replaceScene(Scene* scene);
+    void replaceScene(const RefPtr<Scene>& scene);
     Scene* runningScene() const { return running_.get(); }
     // Ends the running scene (its onExit runs) and drops it.
     void end();
@@ -55,11 +56,18 @@ public:
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
 
-    // One frame of animation time. Does nothing while stopped.
+    // One call of the host's frame (a display refresh) at `nowSeconds` of a
+    // monotonic clock: runs the game steps due by the frame pacer (one per
+    // animation interval of measured time, none or several), then draws.
+    // Does nothing while stopped.
+    void hostFrame(double nowSeconds);
+    // One step of animation time and a drawing. Does nothing while stopped.
     void step();
-    // One frame with an explicit delta (tests).
+    // One step with an explicit delta and a drawing (tests).
     void stepWithDelta(float dt);
+    // Game steps so far (the game counts its frames in these), and drawings.
     std::uint64_t frameCount() const { return frames_; }
+    std::uint64_t drawCount() const { return draws_; }
     // Draws the current state once more without advancing time (comparing
     // renderers, or a host that needs the picture again).
     void redraw() { drawScene(); }
@@ -72,6 +80,8 @@ public:
 
 private:
     Director();
+    // The game's work of one step: network deliveries, timers, actions.
+    void advance(float dt);
     void drawScene();
 
     Size winPixels_{640, 960};
@@ -80,6 +90,8 @@ private:
     bool displayStats_ = false;
     bool animating_ = true;
     std::uint64_t frames_ = 0;
+    std::uint64_t draws_ = 0;
+    FramePacer pacer_;
     RefPtr<Scene> running_;
     std::unique_ptr<Scheduler> scheduler_;
     std::unique_ptr<ActionManager> actions_;

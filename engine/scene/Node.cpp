@@ -74,17 +74,17 @@ void Node::setZOrder(int z) {
         z_ = z;
 }
 
-void Node::addChild(Node* child) {
+void Node::addChild(const RefPtr<Node>& child) {
     assert(child && "addChild(nullptr)");
     if (child) addChild(child, child->z_, child->tag_);
 }
 
-void Node::addChild(Node* child, int z) {
+void Node::addChild(const RefPtr<Node>& child, int z) {
     assert(child && "addChild(nullptr)");
     if (child) addChild(child, z, child->tag_);
 }
 
-void Node::addChild(Node* child, int z, int tag) {
+void Node::addChild(const RefPtr<Node>& child, int z, int tag) {
     assert(child && "addChild(nullptr)");
     assert((!child || !child->parent_) && "addChild: the node already has a parent; remove it first");
     if (!child || child->parent_ || child == this) {
@@ -236,7 +236,7 @@ bool Node::isScheduled(const std::string& key) const { return Director::instance
 
 void Node::unscheduleAllCallbacks() { Director::instance().scheduler().unscheduleAll(this); }
 
-Action* Node::runAction(Action* action) {
+Action* Node::runAction(const RefPtr<Action>& action) {
     assert(action && "runAction(nullptr)");
     if (!action) return nullptr;
     Director::instance().actionManager().addAction(action, this);

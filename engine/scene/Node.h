@@ -79,9 +79,9 @@ public:
     virtual Color3B getColor() const { return color_; }
 
     // --- tree
-    void addChild(Node* child);
-    void addChild(Node* child, int z);
-    void addChild(Node* child, int z, int tag);
+    void addChild(const RefPtr<Node>& child);
+    void addChild(const RefPtr<Node>& child, int z);
+    void addChild(const RefPtr<Node>& child, int z, int tag);
     void removeChild(Node* child, bool cleanup = true);
     void removeChildByTag(int tag, bool cleanup = true);
     void removeFromParent() { removeFromParentAndCleanup(true); }
@@ -127,7 +127,7 @@ public:
     bool isScheduled(const std::string& key) const;
     void unscheduleAllCallbacks();
 
-    Action* runAction(Action* action);
+    Action* runAction(const RefPtr<Action>& action);
     void stopAllActions();
     void stopAction(Action* action);
     void stopActionByTag(int tag);

@@ -1,6 +1,7 @@
 #include "engine/scene/Scheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/base/Ref.h"
 #include "engine/scene/Node.h"
@@ -106,15 +107,32 @@ void Scheduler::update(float dt) {
         e->elapsed += dt;
         // A small tolerance keeps 1/60 steps from missing their frame by rounding.
         if (e->elapsed + 1e-6 < e->interval) continue;
-        float elapsed = static_cast<float>(e->elapsed);
-        e->elapsed = 0;
-        if (e->once) {
-            e->cancelled = true;
-            hasCancelled_ = true;
+        if (e->once || e->interval <= 0) {
+            float elapsed = static_cast<float>(e->elapsed);
+            e->elapsed = 0;
+            if (e->once) {
+                e->cancelled = true;
+                hasCancelled_ = true;
+            }
+            RefPtr<Ref> hold(e->target);
+            auto callback = e->callback;  // the entry may be replaced inside the call
+            callback(elapsed);
+            continue;
         }
+        // A repeating timer keeps the time over its period for the next call and
+        // catches up on missed calls, at most kMaxTimerCallsPerFrame in one frame;
+        // the backlog of a longer stall is dropped (the phase is kept).
         RefPtr<Ref> hold(e->target);
-        auto callback = e->callback;  // the entry may be replaced inside the call
-        callback(elapsed);
+        auto callback = e->callback;
+        int calls = 0;
+        while (e->elapsed + 1e-6 >= e->interval && !e->cancelled && calls < kMaxTimerCallsPerFrame &&
+               (!e->node || e->node->isRunning())) {
+            e->elapsed -= e->interval;
+            ++calls;
+            callback(e->interval);
+        }
+        if (calls == kMaxTimerCallsPerFrame && e->elapsed >= e->interval)
+            e->elapsed = std::fmod(e->elapsed, static_cast<double>(e->interval));
     }
     updating_ = false;
     snapshot_.clear();

@@ -7,6 +7,11 @@
 // during a frame first run in the next one; entries removed during a frame
 // (including the running one, or all entries of a node that removes itself)
 // do not run again. The target is held for the length of its callback.
+//
+// A repeating timer keeps time: the part of a frame beyond its period counts
+// towards the next call, and a frame longer than the period makes up the
+// missed calls (each is passed the period), at most kMaxTimerCallsPerFrame in
+// one frame. A timer of interval 0 runs once a frame with the frame's delta.
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -21,6 +26,7 @@ class Node;
 class Scheduler {
 public:
     using Callback = std::function<void(float)>;
+    static constexpr int kMaxTimerCallsPerFrame = 120;
 
     // Per-frame update of a target; replaces an earlier one of the same target.
     void scheduleUpdate(Ref* target, Node* node, int priority, Callback callback);

@@ -33,4 +33,17 @@ void MemorySettingsStore::remove(std::string_view key) {
     if (it != values_.end()) values_.erase(it);
 }
 
+bool MemorySettingsStore::apply(const SettingsBatch& batch) {
+    ++writeCount_;
+    for (const SettingsBatch::Entry& entry : batch.entries()) {
+        if (auto* i = std::get_if<std::int64_t>(&entry.value))
+            values_.insert_or_assign(entry.key, *i);
+        else if (auto* s = std::get_if<std::string>(&entry.value))
+            values_.insert_or_assign(entry.key, *s);
+        else if (auto it = values_.find(entry.key); it != values_.end())
+            values_.erase(it);
+    }
+    return true;
+}
+
 }  // namespace engine

@@ -17,6 +17,8 @@ public:
     void setString(std::string_view key, std::string_view value) override;
     bool contains(std::string_view key) override;
     void remove(std::string_view key) override;
+    // One write, like a transaction of the durable store.
+    bool apply(const SettingsBatch& batch) override;
     void flush() override { ++flushCount_; }
 
     int writeCount() const { return writeCount_; }

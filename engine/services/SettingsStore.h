@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/services/SettingsBatch.h"
+
 namespace engine {
 
 class SettingsStore {
@@ -21,8 +23,19 @@ public:
     virtual void setString(std::string_view key, std::string_view value) = 0;
     virtual bool contains(std::string_view key) = 0;
     virtual void remove(std::string_view key) = 0;
+    // Every change of the batch in one transaction: all are durable when it
+    // returns true; on false (logged) none was made.
+    virtual bool apply(const SettingsBatch& batch) = 0;
     // Every set is already durable; flush exists for callers that ask for it.
     virtual void flush() = 0;
+
+    // False when what is set no longer reaches lasting storage (the save
+    // cannot be written): the values live on in memory for this run only.
+    virtual bool keepsProgress() { return true; }
+    // A quiet moment (the app goes to the background, the scene changes): the
+    // store may settle what was written into its lasting form now, without
+    // making the caller wait.
+    virtual void checkpointSoon() {}
 };
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Platform.h"
 #include "ui/RootScene.h"
 
 using engine::Value;
@@ -137,6 +138,9 @@ void AppDelegate::applicationDidEnterBackground() {
     director.touchDispatcher().cancelAllTouches();
     if (RootScene* root = rootSceneOfRunningScene()) root->onGoToInActive();
     PelkaSoundManager::stopBackGroundMusic();
+    // The app may be killed in the background without a word: the save's main
+    // file takes what was written, off the game thread.
+    engine::Platform::settings().checkpointSoon();
 }
 
 void AppDelegate::applicationWillEnterForeground() {

@@ -163,7 +163,8 @@ void HostEvents::frame() {
     }
     GameThreadGate::Scope scope;
     GameThreadGate::runPosted();
-    engine::Director::instance().step();
+    // Steps at the game's own rate, whatever the display's refresh rate.
+    engine::Director::instance().hostFrame(engine::FramePacer::monotonicSeconds());
 }
 
 void HostEvents::touch(TouchPhase phase, int id, float x, float y) {

@@ -409,6 +409,8 @@ const std::vector<ContentChecker::RequiredTutorialRow>& ContentChecker::required
         {42, true, "message: materials bought"},
         {43, true, "message: clear prize not available yet"},
         {44, true, "message: an earlier purchase was restored"},
+        {45, true, "message: a material stock is full, nothing was bought"},
+        {46, true, "message: progress cannot be saved"},
     };
     return kRows;
 }

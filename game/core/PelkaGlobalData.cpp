@@ -14,6 +14,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/scene/Node.h"
+#include "engine/services/Platform.h"
 
 namespace {
 
@@ -71,6 +72,8 @@ bool isMaterialType(int type, const char* operation) {
     engine::log("%s: material type %d is not 1..4", operation, type);
     return false;
 }
+
+std::uint64_t currencyRevision = 0;
 
 int clampToInt(std::int64_t value, std::int64_t low, std::int64_t high) {
     return static_cast<int>(std::clamp(value, low, high));
@@ -355,20 +358,42 @@ engine::Value PelkaGlobalData::getPurchaseItemByCashInfo() {
 
 int PelkaGlobalData::getCurrentMoney() { return PelkaUtil::getIntValueUserDefault(SettingsKeys::kCurrentMoney); }
 
-void PelkaGlobalData::addCurrentMoney(int delta) {
-    // Summed in 64 bits: an overflow would wrap to a negative value, which
-    // reads back as absent and would reset the hearts at the next start.
-    std::int64_t sum = std::int64_t(getCurrentMoney()) + delta;
-    writeInt(SettingsKeys::kCurrentMoney, clampToInt(sum, 0, std::numeric_limits<std::int32_t>::max()));
+namespace {
+// Summed in 64 bits: an overflow would wrap to a negative value, which reads
+// back as absent and would reset the currency at the next start.
+int addedCurrency(int current, int delta) {
+    return clampToInt(std::int64_t(current) + delta, 0, std::numeric_limits<std::int32_t>::max());
 }
+}  // namespace
+
+void PelkaGlobalData::addCurrentMoney(int delta) {
+    writeInt(SettingsKeys::kCurrentMoney, addedCurrency(getCurrentMoney(), delta));
+    ++currencyRevision;
+}
+
+bool PelkaGlobalData::addCurrentMoneyTogetherWith(int delta, engine::SettingsBatch batch) {
+    batch.setInt(SettingsKeys::kCurrentMoney, addedCurrency(getCurrentMoney(), delta));
+    bool written = engine::Platform::settings().apply(batch);
+    ++currencyRevision;
+    return written;
+}
+
+std::uint64_t PelkaGlobalData::getCurrencyRevision() { return currencyRevision; }
 
 int PelkaGlobalData::getCurrentPurchaseItemValue() {
     return PelkaUtil::getIntValueUserDefault(SettingsKeys::kCurrentPurchaseItem);
 }
 
 void PelkaGlobalData::addPurchaseItemValue(int delta) {
-    std::int64_t sum = std::int64_t(getCurrentPurchaseItemValue()) + delta;
-    writeInt(SettingsKeys::kCurrentPurchaseItem, clampToInt(sum, 0, std::numeric_limits<std::int32_t>::max()));
+    writeInt(SettingsKeys::kCurrentPurchaseItem, addedCurrency(getCurrentPurchaseItemValue(), delta));
+    ++currencyRevision;
+}
+
+bool PelkaGlobalData::addPurchaseItemValueTogetherWith(int delta, engine::SettingsBatch batch) {
+    batch.setInt(SettingsKeys::kCurrentPurchaseItem, addedCurrency(getCurrentPurchaseItemValue(), delta));
+    bool written = engine::Platform::settings().apply(batch);
+    ++currencyRevision;
+    return written;
 }
 
 int PelkaGlobalData::getMaterialStock(int type) {

@@ -17,6 +17,7 @@
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
 #include "engine/base/Value.h"
+#include "engine/services/SettingsBatch.h"
 
 namespace engine {
 class Node;
@@ -96,6 +97,15 @@ public:
     static void addCurrentMoney(int delta);            // never below 0
     static int getCurrentPurchaseItemValue();
     static void addPurchaseItemValue(int delta);       // never below 0
+    // Dia += delta together with the other changes of `batch`, in one
+    // transaction of the settings store; false (nothing changed) when the
+    // store could not write it.
+    static bool addPurchaseItemValueTogetherWith(int delta, engine::SettingsBatch batch);
+    // The same for the hearts.
+    static bool addCurrentMoneyTogetherWith(int delta, engine::SettingsBatch batch);
+    // Counts every change of the stored hearts or dia in this process, so a
+    // display can tell cheaply that it has to read them again.
+    static std::uint64_t getCurrencyRevision();
     static int getMaterialStock(int type);
     static void setMaterialStock(int type, int amount);  // kept within 0..9999
     static void addMaterialStock(int type, int delta);   // kept within 0..9999

@@ -29,6 +29,9 @@ struct SettingsKeys {
     static constexpr const char* kReviewFlag = "SAVED_KEY_REVIEW_FLAG";
     static constexpr const char* kSoundState = "SAVED_KEY_SOUND_STATE";
     static constexpr const char* kClearCode = "SAVED_KEY_CLEAR_CODE";
+    // Record: store product id -> purchases of it this install started and
+    // that are neither credited nor ended (StorePurchaseLedger).
+    static constexpr const char* kPendingStorePurchases = "SAVED_KEY_PENDING_STORE_PURCHASES";
 
     // key + n in the format "%s%d".
     static std::string numbered(std::string_view key, int n) { return std::string(key) + std::to_string(n); }

@@ -22,6 +22,11 @@ namespace {
 constexpr engine::Color3B kSelectedTint{255, 200, 200};
 constexpr int kHiddenCellHeight = 85;
 constexpr float kFirstCellFactor = 2.5f;
+// The first row's extra room is that of a hidden row (85 x 2.5); a revealed
+// row keeps its own height plus that room instead of growing with it, so a
+// four-material first row stays shorter than the list.
+constexpr int kFirstCellExtra = static_cast<int>(kFirstCellFactor * kHiddenCellHeight) - kHiddenCellHeight;
+constexpr float kListBottom = 125;  // design units above the screen's bottom: the list's lower edge
 constexpr std::uint32_t kNotCreatedKeyBase = 20000;
 
 bool isStored(const char* key, int id, int kind) {
@@ -43,7 +48,9 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
     const engine::Size win = ScreenLayout::windowSizeInPoints();
     const float s = ViewHelper::layoutScale();
     defaultCellSize_ = {win.width, 80 * s};
-    const float y0 = static_cast<float>(static_cast<int>(480 - PelkaUtil::convert480HeightToScreenHeight(480)));
+    // The view spans the whole screen from its bottom edge, so its buttons
+    // and list keep their distance from the bottom on every screen shape.
+    const float y0 = 0;
 
     RefPtr<engine::Sprite> frame = engine::Sprite::create("Images/recipe/recoding_frame.png");
     ViewHelper::setScale(frame, 320, 668);
@@ -54,10 +61,11 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
     calcData();
 
     setContentSize(win);
-    RefPtr<engine::TableView> table =
-        engine::TableView::create(this, {win.width, win.height - 80}, engine::ScrollDirection::Vertical);
+    // The rows show between the header and the sort and close buttons.
+    RefPtr<engine::TableView> table = engine::TableView::create(
+        this, {win.width, win.height - 80 - kListBottom * s}, engine::ScrollDirection::Vertical);
     table->setDelegate(this);
-    ViewHelper::setOrigin(table, 0, 0);
+    table->setPosition(0, kListBottom * s);
     addChild(table, 1, kTableTag);
     table->reloadData();
 
@@ -67,7 +75,7 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
 
     if (RefPtr<engine::Menu> close = ViewHelper::createImageButtonAsSingle(
             "Images/util/button_tape/tape_button_close.png", [this](engine::Node*) { onCloseHintView(); })) {
-        ViewHelper::setCenter(close, 226, y0 + 110);
+        ViewHelper::setCenter(close, 222, y0 + 110);
         addChild(close, 2, kCloseButtonTag);
     }
     return true;
@@ -168,7 +176,7 @@ int RecipeHintTableView::getCellHightFromInfo(const Value& row) {
 
 int RecipeHintTableView::cellHeightAt(int idx) const {
     int height = getCellHightFromInfo(hintRows_.at(size_t(idx)));
-    return idx == 0 ? static_cast<int>(kFirstCellFactor * height) : height;
+    return idx == 0 ? height + kFirstCellExtra : height;
 }
 
 int RecipeHintTableView::numberOfCellsInTableView(engine::TableView*) { return static_cast<int>(hintRows_.size()); }

@@ -112,7 +112,7 @@ void RecipeHintTableViewCell::reDrawCell(const Value& row, engine::Size size, bo
         }
         if (buy) {
             buy->setObjId(id);
-            ViewHelper::setOrigin(buy, 320 * 0.66f, h - 30);
+            ViewHelper::setOrigin(buy, 225, h - 30);  // right of the price text
         }
     }
 

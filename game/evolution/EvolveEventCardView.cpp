@@ -71,7 +71,8 @@ bool EvolveEventCardView::initWithParam(const Value& record) {
     RefPtr<engine::Sprite> mark = engine::Sprite::create(kNewCardMarkPicture);
     ViewHelper::setScale(mark, 46, 21);
     mark->setVisible(false);
-    addChild(mark, 0, kNewCardMarkTag);
+    // Above the card face, which is added later when the card turns.
+    addChild(mark, 1, kNewCardMarkTag);
 
     applyPosition();
     return true;
@@ -291,6 +292,8 @@ void EvolveEventCardView::onMoveToCenter() {
 }
 
 void EvolveEventCardView::onDrawCardInfo() {
+    // Nothing was drawn (an empty card table): there is no card to offer.
+    if (!hasDrawnCard()) return;
     if (!PelkaGlobalData::isCharacterInHistory(drawnCharaId_, drawnRareLv_)) {
         Node* mark = getChildByTag(kNewCardMarkTag);
         ViewHelper::setOrigin(mark, 15, kCardHeight - (drawnSizeType_ == 1 ? 5 : 15));
@@ -305,7 +308,12 @@ void EvolveEventCardView::onDrawCardInfo() {
     ViewHelper::viewFade(select, kFadeTime, true);
 }
 
+bool EvolveEventCardView::hasDrawnCard() const {
+    return !PelkaGlobalData::getCharaInfoFromIdAndRareLv(drawnCharaId_, drawnRareLv_).isNull();
+}
+
 void EvolveEventCardView::onCardSelected() {
+    if (!hasDrawnCard()) return;
     PelkaSoundManager::playCommandButtonSound();
     report("onCardSelected", Value::array({Value(drawnCharaId_), Value(drawnRareLv_), Value(pickNumber_)}));
 }

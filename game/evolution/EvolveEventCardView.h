@@ -79,6 +79,8 @@ public:
     int getGlowFrame() const { return glowFrame_; }
     int getGlowAlpha() const { return glowAlpha_; }
     int getDrawnCharaId() const { return drawnCharaId_; }
+    // The drawn card is a row of the card table.
+    bool hasDrawnCard() const;
     int getDrawnRareLv() const { return drawnRareLv_; }
     int getDrawnSizeType() const { return drawnSizeType_; }
     engine::Menu* getSelectButton() const;

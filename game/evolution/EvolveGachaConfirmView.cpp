@@ -38,11 +38,6 @@ std::string systemMessage(int number) {
     return ExternalShareManager::sharedManager()->getSystemMessageText(number, Value::array()).asString();
 }
 
-int playerAmount(int payType) {
-    return payType == EvolveGachaConfirmView::kPayByMoney ? PelkaGlobalData::getCurrentMoney()
-                                                          : PelkaGlobalData::getCurrentPurchaseItemValue();
-}
-
 RootScene* rootScene() { return dynamic_cast<RootScene*>(PelkaGlobalData::sharedManager()->getRootScene()); }
 
 }  // namespace
@@ -55,6 +50,10 @@ const EvolveGachaConfirmView::GachaOffer& EvolveGachaConfirmView::offerOf(int ga
     };
     if (gachaLv < 1 || gachaLv > 3) gachaLv = 1;
     return kOffers[gachaLv - 1];
+}
+
+int EvolveGachaConfirmView::playerAmount(int payType) {
+    return payType == kPayByMoney ? PelkaGlobalData::getCurrentMoney() : PelkaGlobalData::getCurrentPurchaseItemValue();
 }
 
 int EvolveGachaConfirmView::priceOf(int gachaLv, int payType) {

@@ -46,6 +46,8 @@ public:
     // The offer of gacha level 1..3 (others count as 1).
     static const GachaOffer& offerOf(int gachaLv);
     static int priceOf(int gachaLv, int payType);
+    // The hearts or dia the player holds.
+    static int playerAmount(int payType);
 
     static engine::RefPtr<EvolveGachaConfirmView> createWithParamParent(const engine::Value& record,
                                                                        PelkaCallBack* listener);

@@ -311,6 +311,20 @@ void EvolveScene::onExecGacha(int gachaLv, int payType, int amount) {
     PelkaSoundManager::sharedManager()->playSound(kCheerSound);
 }
 
+bool EvolveScene::isCardOfTheTable(int charaId, int rareLv) {
+    if (!PelkaGlobalData::getCharaInfoFromIdAndRareLv(charaId, rareLv).isNull()) return true;
+    engine::log("EvolveScene: card %d of class %d is not in the card table; not offered", charaId, rareLv);
+    return false;
+}
+
+bool EvolveScene::isOfferedGacha(int gachaLv, int payType, int amount) {
+    if (gachaLv < 1 || gachaLv > 3) return false;
+    if (payType != EvolveGachaConfirmView::kPayByMoney && payType != EvolveGachaConfirmView::kPayByDia) return false;
+    int price = EvolveGachaConfirmView::priceOf(gachaLv, payType);
+    if (price == EvolveGachaConfirmView::kNotOffered || amount != price) return false;
+    return EvolveGachaConfirmView::playerAmount(payType) >= price;
+}
+
 void EvolveScene::disableGachaButtons() {
     isButtonBlinking_ = false;
     for (int i = 0; i < kGachaCount; ++i) {
@@ -347,8 +361,9 @@ void EvolveScene::eventFromView(const std::string& name, const Value& object) {
             return;
         }
         int gachaLv = object.at(0).asInt(), payType = object.at(1).asInt(), amount = object.at(2).asInt();
-        if (gachaLv < 0 || gachaLv > 3 || amount < 0) {
-            engine::log("EvolveScene: onExecGacha %d %d %d is not a gacha", gachaLv, payType, amount);
+        if (!isOfferedGacha(gachaLv, payType, amount)) {
+            engine::log("EvolveScene: onExecGacha %d %d %d is not a gacha of the table, or not affordable; ignored",
+                        gachaLv, payType, amount);
             return;
         }
         onExecGacha(gachaLv, payType, amount);
@@ -384,6 +399,7 @@ void EvolveScene::onAllCardAnimFinish() {
 void EvolveScene::onCardSelected(const Value& object) {
     int card[3];
     if (isCardFixed_ || !readCardEvent(object, card)) return;
+    if (!isCardOfTheTable(card[0], card[1])) return;
     Value record = Value::dictionary();
     record.set("charaId", card[0]);
     record.set("rareLv", card[1]);
@@ -408,6 +424,8 @@ void EvolveScene::onFixEvolveChara(const Value& object) {
         engine::log("EvolveScene: onFixEvolveChara without id, class and picked index");
         return;
     }
+    // The stored card is kept unless a real card replaces it.
+    if (!isCardOfTheTable(card[0], card[1])) return;
     isCardFixed_ = true;
     chosenCharaId_ = card[0];
     chosenRareLv_ = card[1];

@@ -52,6 +52,11 @@ public:
 
     bool isFirstEvolve() const { return isFirstEvolve_; }
     int getGachaLevel() const { return gachaLevel_; }
+    // A gacha level 1..3 paid by one of the table's pay types with exactly
+    // the table's price, which the player holds.
+    static bool isOfferedGacha(int gachaLv, int payType, int amount);
+    // A card of the card table (logged when not).
+    static bool isCardOfTheTable(int charaId, int rareLv);
     int getDrawPhase() const { return drawPhase_; }
     int getPickCount() const { return pickCount_; }
     bool isButtonBlinking() const { return isButtonBlinking_; }

@@ -126,7 +126,14 @@ bool GameScene::initWithParent(BaseScene* rootScene) {
     addObject("secondView", secondView);
 
     if (charaView) PelkaSoundManager::loadCharaVoices(charaView->getCharaId(), charaView->getRareLv(), true);
+    // Right after an evolution the field has its own messages; the review
+    // prompt waits for a later visit.
+    bool evolvedJustNow = PelkaUtil::getIntValueUserDefault(SettingsKeys::kIsEvolveDone) != 0;
     afterEvolution();
+    if (!evolvedJustNow) drawReviewDialog();
+    // A yes answer whose return the app did not see (it was ended in the
+    // browser) is paid at the next visit of the field.
+    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) == kReviewAgreed) isReviewBonusPending_ = true;
     return true;
 }
 
@@ -174,8 +181,9 @@ void GameScene::buildWidgets() {
     }
     RefPtr<engine::Menu> feed =
         ViewHelper::createImageButtonAsSingle("Images/main/farm_feed_button.png", [this](Node*) { onFeedButton(); });
-    ViewHelper::setScale(feed, 86, 74);
-    ViewHelper::setOrigin(feed, 32, 240);
+    // Below the lowest hunt targets of the left column and left of the card's name.
+    ViewHelper::setScale(feed, 70, 60);
+    ViewHelper::setOrigin(feed, 37, 202);
     addChild(feed, kWidgetZ);
     addObject("feedButton", feed);
 
@@ -579,16 +587,22 @@ void GameScene::onRecoverPlate() {
     if (Node* dia = getObject("currentPurchaseItem")) dia->setZOrder(kSecondViewZ);
 }
 
-void GameScene::onExecRecoverCD() {
+int GameScene::onExecRecoverCD() {
     std::uint32_t now = nowSeconds();
+    int created = 0;
     for (int i = 0; i < kPlateSlotCount; ++i) {
         if (plateSlots_[size_t(i)] != 0) continue;
         plateSlots_[size_t(i)] = 1;
         createNewPlate(i, now, true);
+        ++created;
     }
+    // The plate timer may have filled the last slot while the confirmation
+    // was open: nothing is refilled then, and nothing is charged.
+    if (created == 0) return 0;
     PelkaGlobalData::sharedManager()->lastProductFeedDate = now;
     storeTime(SettingsKeys::kLastProductFeedDate, now);
     if (auto* dia = getObjectAs<CurrentPurchaseItemView>("currentPurchaseItem")) dia->addValue(-1);
+    return created;
 }
 
 void GameScene::onFeedButton() {
@@ -674,7 +688,12 @@ void GameScene::calcShareBoost() {
 void GameScene::pollingReviewFlag() {
     if (!isReviewBonusPending_) return;
     isReviewBonusPending_ = false;
-    PelkaGlobalData::addCurrentMoney(kReviewBonus);
+    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) != kReviewAgreed) return;
+    // The bonus and the answered flag in one transaction: a kill in between
+    // can neither lose the bonus nor pay it twice.
+    engine::SettingsBatch answered;
+    answered.setInt(SettingsKeys::kReviewFlag, kReviewBonusPaid);
+    if (!PelkaGlobalData::addCurrentMoneyTogetherWith(kReviewBonus, answered)) return;
     if (auto* money = getObjectAs<CurrentMoneyView>("currentMoney")) money->updatePrice();
     toRoot("onDialogMsg", Value(26));
 }
@@ -687,10 +706,7 @@ void GameScene::drawReviewDialog() {
 
 void GameScene::onBackFromInActive() {
     BaseScene::onBackFromInActive();
-    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) == 1) {
-        isReviewBonusPending_ = true;
-        PelkaGlobalData::setReviewBonusFlag(2);
-    }
+    if (PelkaUtil::getIntValueUserDefault(SettingsKeys::kReviewFlag) == kReviewAgreed) isReviewBonusPending_ = true;
 }
 
 void GameScene::onFullScreenEvent(bool hide) {
@@ -709,7 +725,7 @@ void GameScene::eventFromView(const std::string& name, const Value& object) {
         toRoot(name, object);
     } else if (name == "onTutorialDialogDoneWithYes") {
         if (object.asInt() == kReviewTutorial) {
-            PelkaGlobalData::setReviewBonusFlag(1);
+            PelkaGlobalData::setReviewBonusFlag(kReviewAgreed);
             PelkaWebView::execOpenURL(OutsideAddresses::reviewPageUrl());
         }
     } else if (name == "onCancelProductsSelect") {
@@ -738,9 +754,6 @@ void GameScene::eventFromView(const std::string& name, const Value& object) {
     } else if (name == "onExecUsePuchaseItemConfirmView") {
         toRoot("unLockBottomTab", Value());
         if (Node* dia = getObject("currentPurchaseItem")) dia->setZOrder(kWidgetZ);
-        if (object.asInt() == 1) {
-            onExecRecoverCD();
-            toRoot("onDialogMsg", Value(37));
-        }
+        if (object.asInt() == 1) toRoot("onDialogMsg", Value(onExecRecoverCD() > 0 ? 37 : 36));
     }
 }

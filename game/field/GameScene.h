@@ -35,6 +35,9 @@ public:
     static constexpr int kMaxTargetsPerTypeAndFrame = 2;
     static constexpr int kReviewBonus = 10000;
     static constexpr int kReviewTutorial = 25;
+    // SAVED_KEY_REVIEW_FLAG: 0 not answered yes, 1 agreed (sent to the page), 2 bonus paid.
+    static constexpr int kReviewAgreed = 1;
+    static constexpr int kReviewBonusPaid = 2;
     static constexpr int kRecipeCount = 38;
     static constexpr float kShareBoostIconRestY = 210;
 
@@ -64,7 +67,9 @@ public:
     static void removeFromActiveList(const std::string& key, const std::string& entry);
 
     // --- plates for dia, feed button, evolution
-    void onExecRecoverCD();
+    // Fills every free plate slot and charges one dia when at least one
+    // plate was created; returns the plates created.
+    int onExecRecoverCD();
     void onFeedButton();
     void drawEvolveEvent();
     void onGotoEvolveScene();
@@ -82,7 +87,12 @@ public:
 
     // --- share boost and review bonus
     void calcShareBoost();
+    // Pays the review bonus once a yes answer was seen come back (flag and
+    // hearts in one transaction), then message 26.
     void pollingReviewFlag();
+    // The review prompt (tutorial 25, so once in the life of the save) from
+    // player level 5 on until it was answered yes; raised when the field is
+    // built, except right after an evolution.
     void drawReviewDialog();
 
     // --- scene

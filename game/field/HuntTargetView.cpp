@@ -84,6 +84,10 @@ void HuntTargetView::reCalcPos() {
         basePos_ = i <= 6 ? Vec2(30, 200 + 22.0f * i) : Vec2(285, 125 + 35.0f * (i - 7));
     } else if (sizeType == 2) {
         basePos_ = i <= 6 ? Vec2(100 + 32.0f * i, 170) : Vec2(100 + 32.0f * (i - 7), 120);
+    } else {
+        // A square card fills the field's width: two rows over its face,
+        // clear of the live button and the name plate.
+        basePos_ = i <= 6 ? Vec2(64 + 32.0f * i, 245) : Vec2(64 + 32.0f * (i - 7), 200);
     }
     basePos_.x += randomJitter();
     basePos_.y += randomJitter();

@@ -53,7 +53,8 @@ bool ProductsSideTableView::initWithParamParent(const Value&, PelkaCallBack* cal
         RefPtr<engine::Menu> sort =
             ViewHelper::createImageButtonAsSingleWithTag(kSortImages[i], [this](engine::Node* sender) { onSort(sender); }, i);
         ViewHelper::setScale(sort, 85, 40);
-        ViewHelper::setCenter(sort, 120.0f + 110.0f * float(i), 73);
+        // Three across the screen above the banner.
+        ViewHelper::setCenter(sort, 97.5f + 105.0f * float(i), 97);
         addChild(sort, 2, kFirstSortButtonTag + i);
     }
 
@@ -62,7 +63,7 @@ bool ProductsSideTableView::initWithParamParent(const Value&, PelkaCallBack* cal
     ViewHelper::setScale(close, 110, 50);
     ViewHelper::setOrigin(close, 400, 345);
     addChild(close, 2, kCloseButtonTag);
-    engine::Vec2 closeTo = ViewHelper::getScalePos(270, 345);
+    engine::Vec2 closeTo = ViewHelper::getScalePos(258, 345);
     ViewHelper::viewMove(close, 0.2f, closeTo.x, closeTo.y);
 
     RefPtr<engine::Menu> recover = ViewHelper::createImageButtonAsSingle(
@@ -70,7 +71,7 @@ bool ProductsSideTableView::initWithParamParent(const Value&, PelkaCallBack* cal
     ViewHelper::setScale(recover, 143, 60);
     ViewHelper::setOrigin(recover, -400, 355);
     addChild(recover, 2, kRecoverButtonTag);
-    engine::Vec2 recoverTo = ViewHelper::getScalePos(60, 355);
+    engine::Vec2 recoverTo = ViewHelper::getScalePos(76, 355);
     ViewHelper::viewMove(recover, 0.2f, recoverTo.x, recoverTo.y);
     return true;
 }

@@ -37,19 +37,20 @@ void ProductsSideTableViewCell::initCell(engine::Size size) {
 
     if (RefPtr<ProductImageView> picture =
             ProductImageView::createProductImageFromId(0, ProductImageView::kDrawTypeProductCell)) {
-        ViewHelper::setOrigin(picture, 18, 140);
+        ViewHelper::setOrigin(picture, 18, 166);
         addChild(picture, 0, kPictureTag);
     }
     RefPtr<engine::Sprite> window = engine::Sprite::create("Images/util/category_window_small.png");
-    ViewHelper::setScale(window, 60, 18);
-    ViewHelper::setCenterAsHalfAnchor(window, 60, 74);
+    // The name plate holds two lines of a long name.
+    ViewHelper::setScale(window, 72, 30);
+    ViewHelper::setCenterAsHalfAnchor(window, 45, 86);
     addChild(window);
 
     RefPtr<engine::LabelBMFont> exp = ViewHelper::createBMLabel("", kFontFile, engine::Color3B::white(), 0.75f);
-    ViewHelper::setCenterAsHalfAnchor(exp, 54, 87);
+    ViewHelper::setCenterAsHalfAnchor(exp, 45, 106);
     addChild(exp, 1, kExpTag);
     RefPtr<engine::LabelTTF> name = ViewHelper::createTextLabel("", 1, engine::Color3B::white(), 9);
-    ViewHelper::setCenterAsHalfAnchor(name, 45, 67);
+    ViewHelper::setCenterAsHalfAnchor(name, 45, 86);
     addChild(name, 1, kNameTag);
 
     for (int k = 1; k <= 4; ++k) {
@@ -67,7 +68,7 @@ void ProductsSideTableViewCell::initCell(engine::Size size) {
     }
     RefPtr<engine::Sprite> notEnough = engine::Sprite::create("Images/main/not_enought_material_msg.png");
     ViewHelper::setScale(notEnough, 60, 36);
-    ViewHelper::setCenterAsHalfAnchor(notEnough, 60, 100);
+    ViewHelper::setCenterAsHalfAnchor(notEnough, 45, 135);
     notEnough->setVisible(false);
     addChild(notEnough, 2, kNotEnoughTag);
 }
@@ -77,7 +78,7 @@ void ProductsSideTableViewCell::reDrawCell(const Value& row, engine::Size, const
     if (auto* picture = dynamic_cast<ProductImageView*>(getChildByTag(kPictureTag)); picture && picture->getProductId() != id)
         picture->reDrawProductImage(id);
     setTextIfChanged<engine::LabelBMFont>(getChildByTag(kExpTag), std::to_string(TextNumber::toInt(row.at(6).asString())) + "Exp");
-    if (engine::Node* exp = getChildByTag(kExpTag)) ViewHelper::setCenterAsHalfAnchor(exp, 54, 87);
+    if (engine::Node* exp = getChildByTag(kExpTag)) ViewHelper::setCenterAsHalfAnchor(exp, 45, 106);
     setTextIfChanged<engine::LabelTTF>(getChildByTag(kNameTag), row.at(1).asString());
 
     Value parts = PelkaUtil::splitString(row.at(7).asString(), "+");
@@ -90,9 +91,10 @@ void ProductsSideTableViewCell::reDrawCell(const Value& row, engine::Size, const
         if (amounts[i] != 0) ++shown;
     }
 
-    engine::Vec2 p = shown <= 3 ? engine::Vec2(34, 62) : engine::Vec2(34, 68);
-    const float step = shown <= 3 ? (shown == 3 ? 22.0f : 27.0f) : 18.0f;
-    const engine::Vec2 offset{14, -12};
+    // The material rows fill the cell below the name plate, four rows included.
+    engine::Vec2 p(24, 66);
+    const float step = shown <= 3 ? (shown == 3 ? 20.0f : 24.0f) : 16.0f;
+    const engine::Vec2 offset{16, 4};
     for (int k = 1; k <= 4; ++k) {
         engine::Node* icon = getChildByTag(kFirstIconTag + k - 1);
         engine::Node* label = getChildByTag(kFirstAmountTag + k - 1);

@@ -54,15 +54,20 @@ bool CharaDetailView::initWithParamParent(const Value& record, PelkaCallBack* li
     voiceCount_ = countVoices(row);
 
     if (auto paper = ViewHelper::createCommonBgPaper()) {
-        ViewHelper::setOrigin(paper, 0, 568);
+        // Up to the top of tall screens too, so nothing below shows through.
+        float top = screenHeight(568);
+        ViewHelper::setScale(paper, 384, top + 120);
+        ViewHelper::setOrigin(paper, 0, top);
         addChild(paper);
     }
 
     float h300 = screenHeight(300);
     if (auto window = engine::Sprite::create("Images/util/obj_detail_window.png")) {
-        float height = static_cast<float>(static_cast<int>(screenHeight(100)) - 100 + 394);
+        // The window's lower edge stays at the buttons (b + 101) on tall
+        // screens as on 2:3 ones, instead of rising and leaving a black band.
+        float height = static_cast<float>(static_cast<int>(screenHeight(260)) + 134);
         ViewHelper::setScale(window, 400, height);
-        ViewHelper::setCenterAsHalfAnchor(window, 160, h300 - 2);
+        ViewHelper::setCenterAsHalfAnchor(window, 160, screenHeight(220) + 78);
         addChild(window, 0, kWindowTag);
     }
 
@@ -82,7 +87,7 @@ bool CharaDetailView::initWithParamParent(const Value& record, PelkaCallBack* li
     float b = screenHeight(90) - 90;
     if (auto voice = ViewHelper::createImageButtonAsSingle("Images/info/voice_button.png",
                                                            [this](engine::Node*) { onVoice(); })) {
-        ViewHelper::setCenter(voice, 90, b + 127);
+        ViewHelper::setCenter(voice, 101.5f, b + 127);  // its picture on the screen's left edge
         if (voiceCount_ == 0) {
             voice->setEnabled(false);
             voice->setColor(kNoVoiceTint);
@@ -92,7 +97,8 @@ bool CharaDetailView::initWithParamParent(const Value& record, PelkaCallBack* li
     if (auto close = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_close.png",
                                                            [this](engine::Node*) { onCloseCharaDetailView(); })) {
         ViewHelper::setScale(close, 110, 55);
-        ViewHelper::setCenterAsHalfAnchor(close, 225, b + 115);
+        // Between the voice and share buttons, on neither.
+        ViewHelper::setCenter(close, 209, b + 115);
         addChild(close, 0, kCloseButtonTag);
     }
 

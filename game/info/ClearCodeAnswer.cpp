@@ -12,6 +12,21 @@ bool isPrintableText(const std::string& text) {
         if (engine::utf8::next(text, pos) == engine::utf8::kReplacement) return false;
     return true;
 }
+// A page of markup rather than a code: a tag bracket in the first line, or an
+// HTML document anywhere in the body (a server error page sent with 200).
+bool looksLikeMarkup(const std::string& line, const std::string& body) {
+    if (line.find_first_of("<>") != std::string::npos) return true;
+    std::string lower;
+    lower.reserve(body.size());
+    for (char c : body) lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    return lower.find("<html") != std::string::npos || lower.find("<!doctype") != std::string::npos;
+}
+
+std::string trimmedOfSpaces(const std::string& text) {
+    size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
 }  // namespace
 
 ClearCodeAnswer ClearCodeAnswer::read(const engine::HttpResponse& response) {
@@ -32,14 +47,19 @@ ClearCodeAnswer ClearCodeAnswer::read(const engine::HttpResponse& response) {
     std::string line = body.substr(0, body.find('\n'));
     if (!line.empty() && line.back() == '\r') line.pop_back();
     answer.firstLine_ = line.substr(0, kMaxCodeBytes);
+    std::string code = trimmedOfSpaces(line);
     if (line.empty()) {
         answer.failure_ = "empty first line";
-    } else if (line.size() > kMaxCodeBytes) {
-        answer.failure_ = "code of " + std::to_string(line.size()) + " bytes is too long";
-    } else if (!isPrintableText(line)) {
+    } else if (code.empty()) {
+        answer.failure_ = "blank first line";
+    } else if (code.size() > kMaxCodeBytes) {
+        answer.failure_ = "code of " + std::to_string(code.size()) + " bytes is too long";
+    } else if (!isPrintableText(code)) {
         answer.failure_ = "code holds control characters or bytes that are not UTF-8";
+    } else if (looksLikeMarkup(code, body)) {
+        answer.failure_ = "an HTML page, not a code";
     } else {
-        answer.code_ = line;
+        answer.code_ = code;
     }
     return answer;
 }

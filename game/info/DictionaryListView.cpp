@@ -24,8 +24,10 @@ namespace {
 constexpr size_t kNameColumn = 1;
 constexpr size_t kLineLengthColumn = 2;
 constexpr size_t kLongNameBytes = 18;
+// Three columns whose name plates stay on the screen and apart.
+constexpr engine::Color3B kBackdropTint{120, 110, 150};
 constexpr float kColumnStep = 103;
-constexpr float kFirstColumnX = 60;
+constexpr float kFirstColumnX = 57;
 constexpr float kColumnLimitX = 310;
 constexpr float kRowStep = 117;
 const engine::Color3B kUncollectedPlateTint{160, 160, 160};
@@ -117,7 +119,16 @@ std::string DictionaryListView::pageText() const {
 
 void DictionaryListView::drawDictionary() {
     removeAllChildren();
-    if (auto paper = ViewHelper::createCommonBgPaper()) addChild(paper);
+    // The info scene's night sky, dimmed, over the whole screen (not plain black).
+    if (auto backdrop = engine::Sprite::create("Images/info/info_bg.jpg")) {
+        float top = screenHeight(568);
+        ViewHelper::setScale(backdrop, 320, top + 60);
+        ViewHelper::setOrigin(backdrop, 0, top);
+        backdrop->setColor(kBackdropTint);
+        addChild(backdrop);
+    } else if (auto paper = ViewHelper::createCommonBgPaper()) {
+        addChild(paper);
+    }
     slotIds_.fill(0);
     slotClasses_.fill(0);
 
@@ -135,9 +146,10 @@ void DictionaryListView::drawDictionary() {
     }
 
     float b = screenHeight(90) - 90;
-    addButton("backArrow", "Images/util/paging_arrow_l.png", {60, b + 105}, {50, 50}, kBackArrowTag,
+    // Buttons are given by the middle of their pictures.
+    addButton("backArrow", "Images/util/paging_arrow_l.png", {35, b + 80}, {50, 50}, kBackArrowTag,
               &DictionaryListView::onPage);
-    addButton("forwardArrow", "Images/util/paging_arrow_r.png", {310, b + 105}, {50, 50}, kForwardArrowTag,
+    addButton("forwardArrow", "Images/util/paging_arrow_r.png", {285, b + 80}, {50, 50}, kForwardArrowTag,
               &DictionaryListView::onPage);
 
     char completion[32];
@@ -150,7 +162,7 @@ void DictionaryListView::drawDictionary() {
         ViewHelper::setCenterAsHalfAnchor(label, 277, screenHeight(470));
         addChild(label, 0, kPageLabelTag);
     }
-    addButton("closeButton", "Images/util/button_tape/tape_button_close.png", {230, b + 93}, {100, 50},
+    addButton("closeButton", "Images/util/button_tape/tape_button_close.png", {180, b + 68}, {100, 50},
               engine::Node::kInvalidTag, nullptr);
 }
 
@@ -181,7 +193,7 @@ void DictionaryListView::addCell(int slot, const Value& row, Vec2 centre) {
             size = 11;
         }
     }
-    if (auto plate = centredPicture("Images/util/common_window.png", 35, -28, 110, 45)) {
+    if (auto plate = centredPicture("Images/util/common_window.png", 35, -28, 100, 45)) {
         if (!collected) plate->setColor(kUncollectedPlateTint);
         cell->addChild(plate);
     }
@@ -233,7 +245,9 @@ void DictionaryListView::addButton(const std::string& name, const std::string& p
     RefPtr<engine::Menu> button = ViewHelper::createImageButtonAsSingleWithTag(path, callback, tag);
     if (!button) return;
     ViewHelper::setScale(button, size.width, size.height);
-    ViewHelper::setCenterAsHalfAnchor(button, centre.x, centre.y);
+    // The picture is centred on the menu's lower-left corner: that corner on `centre`.
+    button->setAnchorPoint({0, 0});
+    ViewHelper::setOriginWithOutAnchor(button, centre.x, centre.y);
     button->setName(name);
     addChild(button);
 }

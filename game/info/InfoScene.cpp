@@ -56,7 +56,8 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
 
     if (auto clear = ViewHelper::createImageButtonAsSingle("Images/info/info_button_clear.png",
                                                            [this](engine::Node*) { onClearPrize(); })) {
-        ViewHelper::setOrigin(clear, 265, screenHeight(300) + 150);
+        // Right of the evolution count, not over it.
+        ViewHelper::setOrigin(clear, 290, screenHeight(300) + 150);
         if (!clearPrizeAvailable_) clear->setColor(kLockedTint);
         addChild(clear);
         addObject("clearPrizeButton", clear);
@@ -65,7 +66,9 @@ bool InfoScene::initWithParent(BaseScene* rootScene) {
     bool soundOn = PelkaSoundManager::sharedManager()->isSoundEnabled();
     if (auto sound = ViewHelper::createImageButtonAsSingle(soundOn ? kSoundOffPicture : kSoundOnPicture,
                                                            [this](engine::Node*) { onChangeSoundState(); })) {
-        ViewHelper::setOrigin(sound, 30, screenHeight(270));
+        // Under the title, left of the evolution count: wholly on the screen
+        // and clear of the info buttons and the clear code window.
+        ViewHelper::setOrigin(sound, 60, screenHeight(420));
         addChild(sound);
         addObject("soundButton", sound);
     }
@@ -107,20 +110,21 @@ void InfoScene::addInfoButtons() {
 
 void InfoScene::addClearCodeWindow() {
     if (auto window = engine::Sprite::create("Images/util/common_window.png")) {
-        ViewHelper::setScale(window, 250, 60);
-        ViewHelper::setCenterAsHalfAnchor(window, 200, 180);
+        // Wide enough for a long code, wholly on the screen.
+        ViewHelper::setScale(window, 296, 60);
+        ViewHelper::setCenterAsHalfAnchor(window, 160, 180);
         window->setVisible(false);
         addChild(window);
         addObject("clearCodeWindow", window);
     }
     if (auto title = ViewHelper::createTextLabel("クリアコード", 1, engine::Color3B::white(), 13)) {
-        ViewHelper::setCenterAsHalfAnchor(title, 200, 190);
+        ViewHelper::setCenterAsHalfAnchor(title, 160, 190);
         title->setVisible(false);
         addChild(title);
         addObject("clearCodeTitle", title);
     }
     if (auto content = ViewHelper::createTextLabel(kPlaceholderCode, 1, engine::Color3B::white(), 14)) {
-        ViewHelper::setCenterAsHalfAnchor(content, 200, 170);
+        ViewHelper::setCenterAsHalfAnchor(content, 160, 170);
         content->setVisible(false);
         addChild(content);
         addObject("clearCodeContent", content);

@@ -20,6 +20,7 @@ namespace {
 constexpr float kRowHeight = 80;
 constexpr float kFirstRowHeight = 200;
 constexpr float kTableHeightCut = 85;  // points kept free below the top for the buttons
+constexpr float kListBottom = 125;     // design units: the list's lower edge, above the buttons
 
 bool hasStringValue(const char* key, int id) {
     return !PelkaUtil::getValueFromUserDetaul(SettingsKeys::numbered(key, id), PelkaUtil::kValueKindString).isNull();
@@ -53,15 +54,17 @@ bool MagicListTableView::initWithParamParent(const Value&, PelkaCallBack* listen
     calcData();
 
     setContentSize(area);
-    RefPtr<engine::TableView> table =
-        engine::TableView::create(this, {area.width, area.height - kTableHeightCut}, engine::ScrollDirection::Vertical);
+    // The view's lower edge is b units below the screen's on tall screens.
+    float b = 480 - PelkaUtil::convert480HeightToScreenHeight(480);
+    // The rows show between the header and the sort and close buttons, and
+    // only there: none runs under the buttons or the banner.
+    RefPtr<engine::TableView> table = engine::TableView::create(
+        this, {area.width, area.height - kTableHeightCut - (kListBottom + b) * s}, engine::ScrollDirection::Vertical);
     table->setDelegate(this);
-    ViewHelper::setOrigin(table, 0, 0);
-    table->setClippingToBounds(false);
+    table->setPosition(0, (kListBottom + b) * s);
     addChild(table, 0, kTableTag);
     table->reloadData();
 
-    float b = 480 - PelkaUtil::convert480HeightToScreenHeight(480);
     const char* sortImages[] = {"Images/recipe/recipe_sort_unknown.png", "Images/recipe/recipe_sort_obtain.png"};
     const int sortTags[] = {kUnownedSortTag, kAllSortTag};
     const float sortX[] = {95, 315};
@@ -78,7 +81,7 @@ bool MagicListTableView::initWithParamParent(const Value&, PelkaCallBack* listen
 
     if (RefPtr<engine::Menu> close = ViewHelper::createImageButtonAsSingle(
             "Images/util/button_tape/tape_button_close.png", [this](engine::Node*) { onCloseMagicListView(); })) {
-        ViewHelper::setCenter(close, 226, b + 110);
+        ViewHelper::setCenter(close, 222, b + 110);
         addChild(close, 0, kCloseButtonTag);
     }
 

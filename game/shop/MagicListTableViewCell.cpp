@@ -69,7 +69,9 @@ void MagicListTableViewCell::reDrawCell(const Value& row, engine::Size size, boo
         else
             std::snprintf(text, sizeof text, "No.%dの楽譜", productId_);
         if (title->getString() != text) title->setString(text);
-        ViewHelper::setOriginWithOutAnchor(title, 120, h - 15);
+        // Beside the picture, not over it.
+        title->setAnchorPoint({0, 0.5f});
+        ViewHelper::setOriginWithOutAnchor(title, 108, h - 15);
     }
     if (auto* picture = dynamic_cast<ProductImageView*>(getChildByTag(kPictureTag))) {
         picture->reDrawProductImage(productId_);

@@ -7,11 +7,14 @@
 #include "core/ExternalShareManager.h"
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
+#include "core/StorePurchaseLedger.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Menu.h"
 #include "shop/PurchaseConnectionLoadingView.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
+#include "engine/nodes/Sprite.h"
+#include "ui/LayoutInspector.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -59,15 +62,19 @@ bool PurchaseDiaView::initWithParamParent(const Value&, PelkaCallBack* listener)
     for (int r = 0; r < offerCount_; ++r) {
         float d = -48.0f * r;
         int offer = r + 1;
-        addPicture(kDiaIcon, 30, 30, 45, 380 + d);
+        const std::string row = LayoutInspector::offerRowName(offer);
+        if (auto* icon = addPicture(kDiaIcon, 30, 30, 45, 380 + d)) icon->setName(row);
         std::snprintf(text, sizeof text, "%d個", amounts.at(size_t(r)).asInt());
-        addBMLabel(text, engine::Color3B::white(), 1.1f, 75, 375 + d);
+        if (auto* label = addBMLabel(text, engine::Color3B::white(), 1.1f, 75, 375 + d)) label->setName(row);
         addBMLabel("/", engine::Color3B::white(), 1.2f, 120, 375 + d);
-        addBMLabel(prices.at(size_t(r)).asString(), engine::Color3B::white(), 1.0f, 132, 374 + d);
+        if (auto* label = addBMLabel(prices.at(size_t(r)).asString(), engine::Color3B::white(), 1.0f, 132, 374 + d))
+            label->setName(row);
         if (auto* button = addButton(
-                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 400 + d, true, 79,
-                39, offer))
+                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 400 + d, false, 79,
+                39, offer)) {
             button->setTag(offer);
+            button->setName(LayoutInspector::offerButtonName(offer));
+        }
         if (r + 1 < offerCount_) addPicture(kSeparatorImage, 250, 10, 40, 345 + d);
     }
 
@@ -102,16 +109,15 @@ void PurchaseDiaView::execActualPurchaseEvent(int offer) {
     }
     pendingDia_ = amount;
     purchaseInProgress_ = true;
-    awaitingCredit_ = true;
+    workingProductId_ = productId;
+    // Noted before the store is asked, so a success after a restart still finds it.
+    StorePurchaseLedger::noteStarted(productId);
     addChild(PurchaseConnectionLoadingView::create(), 0, kLoadingViewTag);
     InAppPurchase::execInAppPurchase(productId);
 }
 
-bool PurchaseDiaView::finishPurchase(const char* outcome) {
-    if (!purchaseInProgress_) {
-        engine::log("dia store: %s without a purchase in progress; ignored", outcome);
-        return false;
-    }
+bool PurchaseDiaView::finishPurchaseFor(const std::string& productId, bool namesKnownProduct) {
+    if (!purchaseInProgress_ || (namesKnownProduct && productId != workingProductId_)) return false;
     purchaseInProgress_ = false;
     closeLoadingView();
     return true;
@@ -122,50 +128,68 @@ void PurchaseDiaView::closeLoadingView() {
         loading->onClosePurchaseConnectionLoadingView();
 }
 
-void PurchaseDiaView::onActualPurchaseDone() {
+void PurchaseDiaView::onActualPurchaseDone(const std::string& productId) {
     RefPtr<PurchaseDiaView> hold(this);
-    // A success that follows a time-out or failure of the same purchase is
-    // still paid for and is credited; a repeated success is not.
-    if (!awaitingCredit_) {
-        engine::log("dia store: PurchaseSuccess without a purchase in progress; ignored");
-        return;
-    }
-    awaitingCredit_ = false;
-    purchaseInProgress_ = false;
-    closeLoadingView();
-    PelkaGlobalData::addPurchaseItemValue(pendingDia_);
+    StorePurchaseLedger::Outcome outcome = StorePurchaseLedger::applyOutcome("PurchaseSuccess", productId);
+    finishPurchaseFor(productId, outcome.namesKnownProduct);
+    if (outcome.creditedDia == 0) return;
     notify("onDialogMsg", Value(kBoughtMessage));
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cheer.mp3");
-    notify("onPurchaseDiaByCash", Value(pendingDia_));
+    notify("onPurchaseDiaByCash", Value(outcome.creditedDia));
 }
 
-void PurchaseDiaView::onFailedPurchase() {
+void PurchaseDiaView::onFailedPurchase(const std::string& event, const std::string& productId) {
     RefPtr<PurchaseDiaView> hold(this);
-    if (!finishPurchase("FailedPurchase")) return;
-    notify("onDialogMsg", Value(kFailedMessage));
+    StorePurchaseLedger::Outcome outcome = StorePurchaseLedger::applyOutcome(event, productId);
+    bool wasWorking = finishPurchaseFor(productId, outcome.namesKnownProduct);
+    // The player hears of a failure of the purchase on screen, or of an
+    // earlier one that the store gave up on; a time-out of an earlier one
+    // changes nothing.
+    if (wasWorking || outcome.endedPending)
+        notify("onDialogMsg", Value(kFailedMessage));
+    else
+        engine::log("dia store: %s for %s, not the purchase in progress; ignored", event.c_str(), productId.c_str());
 }
 
-void PurchaseDiaView::onCancelPurchase() {
+void PurchaseDiaView::onCancelPurchase(const std::string& productId) {
     RefPtr<PurchaseDiaView> hold(this);
-    finishPurchase("CancelPurchase");
+    StorePurchaseLedger::Outcome outcome = StorePurchaseLedger::applyOutcome("CancelPurchase", productId);
+    finishPurchaseFor(productId, outcome.namesKnownProduct);
+}
+
+void PurchaseDiaView::handleStoreOutcomes() {
+    RefPtr<PurchaseDiaView> hold(this);
+    std::vector<StoreOutcome> outcomes;
+    outcomes.swap(outcomes_);
+    for (const StoreOutcome& outcome : outcomes) {
+        if (outcome.event == "PurchaseSuccess")
+            onActualPurchaseDone(outcome.productId);
+        else if (outcome.event == "CancelPurchase")
+            onCancelPurchase(outcome.productId);
+        else
+            onFailedPurchase(outcome.event, outcome.productId);
+    }
 }
 
 void PurchaseDiaView::eventFromView(const std::string& name, const Value& object) {
     if (name == "onPurchaseConfirmYes") {
         execActualPurchaseEvent(object.at(0).asInt());
-    } else if (name == "PurchaseSuccess") {
-        scheduleOnce([this](float) { onActualPurchaseDone(); }, kOutcomeDelay, "onActualPurchaseDone");
-    } else if (name == "FailedPurchase" || name == "PurchaseTimeOut") {
-        scheduleOnce([this](float) { onFailedPurchase(); }, kOutcomeDelay, "onFailedPurchase");
-    } else if (name == "CancelPurchase") {
-        scheduleOnce([this](float) { onCancelPurchase(); }, kOutcomeDelay, "onCancelPurchase");
+    } else if (name == "PurchaseSuccess" || name == "FailedPurchase" || name == "PurchaseTimeOut" ||
+               name == "CancelPurchase") {
+        // The store product is the event's text; every outcome of a frame is kept.
+        outcomes_.push_back({name, object.at(0).asString()});
+        scheduleOnce([this](float) { handleStoreOutcomes(); }, kOutcomeDelay, "handleStoreOutcomes");
     }
 }
 
 void PurchaseDiaView::onClosePurchaseDiaView() {
     if (closed_) return;
-    closed_ = true;
     RefPtr<PurchaseDiaView> hold(this);
+    // Outcomes still waiting for their frame are settled before the root
+    // scene takes over the store's events.
+    if (!outcomes_.empty()) handleStoreOutcomes();
+    closed_ = true;
+    unschedule("handleStoreOutcomes");
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
     unregisterTouch();
     notify("onClosePurchaseDiaView", Value());

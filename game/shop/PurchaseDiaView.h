@@ -4,11 +4,15 @@
 // confirmed (ShoppingPurchaseConfirmView type 2), then started through the
 // host's billing while a loading cover takes every touch. The store's
 // outcome reaches the view as an event from the root scene (its owner makes
-// the view the root's purchase event receiver) and is handled 0.01 s later:
-// success credits the dia ("onDialogMsg" 31, "onPurchaseDiaByCash" with the
-// amount), failure or time-out shows 41, cancel closes the cover silently.
+// the view the root's purchase event receiver), naming the store product in
+// its text, and is handled 0.01 s later by the rule of StorePurchaseLedger:
+// a success for a started, uncredited purchase credits that product's dia
+// ("onDialogMsg" 31, "onPurchaseDiaByCash" with the amount); a failure or
+// time-out of the purchase being worked on shows 41, a cancel closes the
+// cover silently. Outcomes that arrive in the same frame are all handled.
 // The view stays open until close ("onClosePurchaseDiaView").
 #include <string>
+#include <vector>
 
 #include "engine/base/Value.h"
 #include "shop/ShopModalView.h"
@@ -34,14 +38,16 @@ public:
     // A purchase button; its tag is the offer number.
     void onPurchase(engine::Node* button);
     void execActualPurchaseEvent(int offer);
-    void onActualPurchaseDone();
-    void onFailedPurchase();
-    void onCancelPurchase();
+    // The outcomes for the store product the event named.
+    void onActualPurchaseDone(const std::string& productId);
+    void onFailedPurchase(const std::string& event, const std::string& productId);
+    void onCancelPurchase(const std::string& productId);
     void onClosePurchaseDiaView();
     void eventFromView(const std::string& name, const engine::Value& object) override;
 
     int getOfferCount() const { return offerCount_; }
     int getPendingDia() const { return pendingDia_; }
+    const std::string& getWorkingProductId() const { return workingProductId_; }
     bool isPurchaseInProgress() const { return purchaseInProgress_; }
     // The store product that gives `dia`, or the empty text when none does.
     static std::string storeProductIdForDia(int dia);
@@ -51,8 +57,14 @@ protected:
     bool initWithParamParent(const engine::Value& record, PelkaCallBack* listener);
 
 private:
-    // Ends the working state; false (with a log line) when no purchase was started.
-    bool finishPurchase(const char* outcome);
+    struct StoreOutcome {
+        std::string event;
+        std::string productId;
+    };
+    void handleStoreOutcomes();
+    // Ends the working state when the outcome is about the purchase being
+    // worked on (or names no store product, so the cover never stays up).
+    bool finishPurchaseFor(const std::string& productId, bool namesKnownProduct);
     void closeLoadingView();
     void notify(const std::string& name, const engine::Value& object);
 
@@ -60,9 +72,7 @@ private:
     int offerCount_ = 0;
     int pendingDia_ = 0;
     bool purchaseInProgress_ = false;
-    // A started purchase whose dia have not been credited yet. A time-out
-    // ends the wait but the store may still complete the payment, so only a
-    // success clears it.
-    bool awaitingCredit_ = false;
+    std::string workingProductId_;
+    std::vector<StoreOutcome> outcomes_;
     bool closed_ = false;
 };

@@ -10,6 +10,8 @@
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Menu.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
+#include "engine/nodes/Sprite.h"
+#include "ui/LayoutInspector.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -40,17 +42,20 @@ bool PurchaseHeartView::initWithParamParent(const Value&, PelkaCallBack* listene
         float d = -50.0f * r;
         int offer = r + 1;
         char text[32];
-        addPicture(kHeartIcon, 30, 30, 25, 360 + d);
+        const std::string row = LayoutInspector::offerRowName(offer);
+        if (auto* icon = addPicture(kHeartIcon, 30, 30, 25, 360 + d)) icon->setName(row);
         std::snprintf(text, sizeof text, "%d", hearts.at(size_t(r)).asInt());
-        addBMLabel(text, engine::Color3B::white(), 1.2f, 55, 355 + d);
+        if (auto* label = addBMLabel(text, engine::Color3B::white(), 1.2f, 55, 355 + d)) label->setName(row);
         addBMLabel("/", engine::Color3B::white(), 1.2f, 115, 355 + d);
-        addPicture(kDiaIcon, 30, 30, 125, 360 + d);
+        if (auto* icon = addPicture(kDiaIcon, 30, 30, 125, 360 + d)) icon->setName(row);
         std::snprintf(text, sizeof text, "%d個消費", costs.at(size_t(r)).asInt());
-        addBMLabel(text, engine::Color3B::white(), 1.0f, 152, 353 + d);
+        if (auto* label = addBMLabel(text, engine::Color3B::white(), 1.0f, 152, 353 + d)) label->setName(row);
         if (auto* button = addButton(
-                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 380 + d, true, 80,
-                40, offer))
+                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 380 + d, false, 80,
+                40, offer)) {
             button->setTag(offer);
+            button->setName(LayoutInspector::offerButtonName(offer));
+        }
         if (r + 1 < offerCount_) addPicture(kSeparatorImage, 250, 10, 40, 322 + d);
     }
 

@@ -10,6 +10,7 @@
 #include "engine/nodes/Menu.h"
 #include "field/MaterialTypeIcon.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
+#include "ui/LayoutInspector.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -46,33 +47,39 @@ bool PurchaseMaterialView::initWithParamParent(const Value&, PelkaCallBack* list
         Value iconRecord = Value::dictionary();
         iconRecord.set("materialType", t);
         iconRecord.set("iconType", MaterialTypeIcon::kIconTypePurchase);
+        const std::string row = LayoutInspector::offerRowName(t);
         if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(iconRecord)) {
             ViewHelper::setOrigin(icon, 25, y);
+            icon->setName(row);
             addChild(icon);
         }
         std::snprintf(text, sizeof text, "x%d個購入", kUnitsPerPurchase);
-        addBMLabel(text, engine::Color3B::white(), 1.0f, 45, y - 40);
+        if (auto* label = addBMLabel(text, engine::Color3B::white(), 1.0f, 45, y - 40)) label->setName(row);
         if (auto* stock = addBMLabel("(現在100個)", kInStockColour, 0.85f, 50, y - 58)) stock->setTag(kStockLabelTag + t);
 
         if (auto* button = addButton(
-                kHeartButtonImage, [this, t] { onPurchaseByHeart(getChildByTag(kHeartButtonTag + t)); }, 170, y - 2,
-                true, 100, 50, t))
+                kHeartButtonImage, [this, t] { onPurchaseByHeart(getChildByTag(kHeartButtonTag + t)); }, 160, y - 2,
+                false, 90, 45, t)) {
             button->setTag(kHeartButtonTag + t);
+            button->setName(LayoutInspector::offerButtonName(t));
+        }
         if (auto* button = addButton(
-                kDiaButtonImage, [this, t] { onPurchaseByDia(getChildByTag(kDiaButtonTag + t)); }, 280, y - 2, true,
-                100, 50, t))
+                kDiaButtonImage, [this, t] { onPurchaseByDia(getChildByTag(kDiaButtonTag + t)); }, 270, y - 2, false,
+                90, 45, t)) {
             button->setTag(kDiaButtonTag + t);
-        addBMLabel("OR", kOrColour, 1.0f, 214, y - 42);
+            button->setName(LayoutInspector::offerButtonName(t));
+        }
+        addBMLabel("OR", kOrColour, 1.0f, 207, y - 40);
 
         std::snprintf(text, sizeof text, "x%d\n消費", kHeartPrice);
         if (auto* price = addBMLabel(text, engine::Color3B::black(), 0.95f, 0, 0, kPriceFont)) {
             price->setAlignment(engine::TextAlignment::Right);
-            ViewHelper::setCenter(price, 173, y - 54);
+            ViewHelper::setCenter(price, 163, y - 52);
         }
         std::snprintf(text, sizeof text, "x%d消費", kDiaPrice);
         if (auto* price = addBMLabel(text, engine::Color3B::black(), 0.95f, 0, 0, kPriceFont)) {
             price->setAlignment(engine::TextAlignment::Right);
-            ViewHelper::setCenter(price, 282, y - 54);
+            ViewHelper::setCenter(price, 272, y - 52);
         }
         if (t < PelkaGlobalData::kMaterialTypeCount) addPicture(kSeparatorImage, 250, 10, 40, y - 80);
     }
@@ -100,7 +107,9 @@ void PurchaseMaterialView::onPurchaseByHeart(engine::Node* button) {
     if (closed_ || !button) return;
     int t = button->getTag() - kHeartButtonTag;
     if (!isMaterialType(t)) return;
-    if (PelkaGlobalData::getCurrentMoney() > kHeartPrice - 1) {
+    if (isStockFull(t)) {
+        refuse(kStockFullMessage);
+    } else if (PelkaGlobalData::getCurrentMoney() > kHeartPrice - 1) {
         PelkaSoundManager::playCommandButtonSound();
         openConfirmation(ShoppingPurchaseConfirmView::kPurchaseTypeMaterialByHeart, t);
     } else {
@@ -112,12 +121,18 @@ void PurchaseMaterialView::onPurchaseByDia(engine::Node* button) {
     if (closed_ || !button) return;
     int t = button->getTag() - kDiaButtonTag;
     if (!isMaterialType(t)) return;
-    if (PelkaGlobalData::getCurrentPurchaseItemValue() < kDiaPrice) {
+    if (isStockFull(t)) {
+        refuse(kStockFullMessage);
+    } else if (PelkaGlobalData::getCurrentPurchaseItemValue() < kDiaPrice) {
         refuse(kNotEnoughDiaMessage);
     } else {
         PelkaSoundManager::playCommandButtonSound();
         openConfirmation(ShoppingPurchaseConfirmView::kPurchaseTypeMaterialByDia, t);
     }
+}
+
+bool PurchaseMaterialView::isStockFull(int materialType) {
+    return PelkaGlobalData::getMaterialStock(materialType) >= PelkaGlobalData::kMaterialStockMax;
 }
 
 void PurchaseMaterialView::refuse(int message) {

@@ -20,6 +20,7 @@ public:
     static constexpr int kDiaPrice = 1;
     static constexpr int kNotEnoughHeartsMessage = 23;
     static constexpr int kNotEnoughDiaMessage = 30;
+    static constexpr int kStockFullMessage = 45;
     static constexpr int kStockLabelTag = 10024;     // + type
     static constexpr int kHeartButtonTag = 10030;    // + type: the menu
     static constexpr int kDiaButtonTag = 10040;      // + type: the menu
@@ -46,6 +47,7 @@ protected:
 private:
     void openConfirmation(int purchaseType, int materialType);
     void refuse(int message);
+    static bool isStockFull(int materialType);
 
     PelkaCallBack* listener_ = nullptr;
     bool closed_ = false;

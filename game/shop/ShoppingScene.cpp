@@ -36,12 +36,14 @@ constexpr int kHeartsBoughtMessage = 29;
 constexpr int kAllScoresBoughtMessage = 38;
 constexpr int kSpecialItemBoughtMessage = 40;
 constexpr int kMaterialsBoughtMessage = 42;
+constexpr int kStockFullMessage = 45;
 constexpr int kShareTutorialRow = 24;
 constexpr int kConfirmTypeAllScores = 2;
 constexpr int kConfirmTypeSpecialItem = 3;
 constexpr int kMaxMaterialLevel = 10;
 
-constexpr float kMaterialIconPositions[4][2] = {{165, 198}, {190, 198}, {160, 185}, {185, 185}};
+// Right of the material button, not over its caption.
+constexpr float kMaterialIconPositions[4][2] = {{240, 184}, {272, 184}, {240, 164}, {272, 164}};
 const char* const kButtonNames[] = {"specialButton", "bookButton", "diaButton", "heartButton", "mateiralButton",
                                     "button1",       "button2",    "button3",   "button4"};
 
@@ -80,11 +82,13 @@ bool ShoppingScene::initWithParent(BaseScene* rootScene) {
     addImageButton("bookButton", "Images/shopping/music_buy_button.png", 265, 480, -1,
                    [this](engine::Node*) { onBook(); });
     if (PelkaUtil::getIntValueUserDefault(SettingsKeys::numbered(SettingsKeys::kFoundProductList, kSpecialItemId)) == 0)
-        addImageButton("specialButton", "Images/shopping/special_item_button.png", 60, 480, -1,
+        // Below the currency displays, left of the share button.
+        addImageButton("specialButton", "Images/shopping/special_item_button.png", 60, 452.5f, -1,
                        [this](engine::Node*) { onSpecial(); });
-    addImageButton("diaButton", "Images/shopping/daiya_buy_button.png", 90, 400, -1,
+    // The dia and heart buttons sit below the share button, not under it.
+    addImageButton("diaButton", "Images/shopping/daiya_buy_button.png", 90, 357, -1,
                    [this](engine::Node*) { onPurchaseItem(); });
-    addImageButton("heartButton", "Images/shopping/heart_buy_button.png", 240, 400, -1,
+    addImageButton("heartButton", "Images/shopping/heart_buy_button.png", 240, 357, -1,
                    [this](engine::Node*) { onPurchaseMoney(); });
     addImageButton("mateiralButton", "Images/shopping/material_buy_button.png", 160, 220, -1,
                    [this](engine::Node*) { onPurchaseMaterial(); });
@@ -108,7 +112,7 @@ bool ShoppingScene::initWithParent(BaseScene* rootScene) {
     shareRecord.set("rareLv", chara.get("rareLv").asInt());
     shareRecord.set("buttonType", 1);
     if (RefPtr<SNSShareButtonView> share = SNSShareButtonView::createWithParamParent(shareRecord, this)) {
-        ViewHelper::setOrigin(share, 115, 430);
+        ViewHelper::setOrigin(share, 115, 445);
         addChild(share);
         addObject("shareButton", share);
     }
@@ -198,7 +202,7 @@ void ShoppingScene::onPurchaseMaterial() {
     openDialog(PurchaseMaterialView::createWithParamParent(Value(), this), nullptr);
 }
 
-void ShoppingScene::openDialog(engine::Node* dialog, PelkaCallBack* purchaseEventReceiver) {
+void ShoppingScene::openDialog(const RefPtr<engine::Node>& dialog, PelkaCallBack* purchaseEventReceiver) {
     if (!dialog) return;
     addChild(dialog);
     if (purchaseEventReceiver) {
@@ -310,6 +314,12 @@ void ShoppingScene::purchaseMaterial(const Value& object) {
     int t = object.at(0).asInt();
     if (!isMaterialType(t)) {
         engine::log("shop: material purchase of type %d ignored", t);
+        return;
+    }
+    if (PelkaGlobalData::getMaterialStock(t) >= PelkaGlobalData::kMaterialStockMax) {
+        // The stock is at its cap: the units would be lost, so nothing is charged.
+        engine::log("shop: material %d is at its cap; purchase refused", t);
+        showDialogMessage(kStockFullMessage);
         return;
     }
     PelkaGlobalData::addMaterialStock(t, kMaterialUnits);

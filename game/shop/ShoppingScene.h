@@ -60,7 +60,7 @@ private:
     void addImageButton(const std::string& name, const std::string& path, float x, float y, int tag,
                         std::function<void(engine::Node*)> onTap);
     // The common steps of opening one of the four purchase dialogs.
-    void openDialog(engine::Node* dialog, PelkaCallBack* purchaseEventReceiver);
+    void openDialog(const engine::RefPtr<engine::Node>& dialog, PelkaCallBack* purchaseEventReceiver);
     void bringCurrencyDisplaysToFront();
     void tellRoot(const std::string& name, const engine::Value& object = engine::Value());
     void showDialogMessage(int number);

@@ -67,6 +67,8 @@ void BaseScene::addObject(const std::string& name, Node* object) {
         engine::log("addObject %s: no object", name.c_str());
         return;
     }
+    // The registry's name also names the node, so a look at the tree reads it.
+    if (object->getName().empty()) object->setName(name);
     objectRegistry_.emplace_back(name, object);
 }
 

@@ -1,6 +1,10 @@
 #include "ui/CurrencyLabel.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
+
+#include "core/PelkaGlobalData.h"
 
 #include "engine/nodes/LabelBMFont.h"
 #include "ui/ViewHelper.h"
@@ -15,4 +19,16 @@ void CurrencyLabel::show(engine::Node* window, int value) {
     if (!label) return;
     label->setString(std::to_string(value));
     ViewHelper::setCenter(label, 75, 15);
+}
+
+void CurrencyLabel::followStoredValue(engine::Node* window, int (*read)()) {
+    auto seen = std::make_shared<std::uint64_t>(PelkaGlobalData::getCurrencyRevision());
+    window->schedule(
+        [window, read, seen](float) {
+            std::uint64_t revision = PelkaGlobalData::getCurrencyRevision();
+            if (revision == *seen) return;
+            *seen = revision;
+            show(window, read());
+        },
+        0, "followStoredValue");
 }

@@ -16,6 +16,7 @@ bool CurrentMoneyView::initView() {
     setTexture("Images/common/money_window.png");
     CurrencyLabel::addTo(this);
     updatePrice();
+    CurrencyLabel::followStoredValue(this, &PelkaGlobalData::getCurrentMoney);
     return true;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The hearts display: the window picture with the stored hearts centred in
 // it. addPrice is how scenes change the hearts on screen: it stores the new
-// value (and the total of hearts gained) and redraws at once.
+// value (and the total of hearts gained) and redraws at once; any other
+// change of the stored hearts is shown in the next frame.
 #include "engine/nodes/Sprite.h"
 
 class CurrentMoneyView : public engine::Sprite {

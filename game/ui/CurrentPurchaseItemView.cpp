@@ -13,6 +13,7 @@ bool CurrentPurchaseItemView::initView() {
     setTexture("Images/common/money_window2.png");
     CurrencyLabel::addTo(this);
     updateValue();
+    CurrencyLabel::followStoredValue(this, &PelkaGlobalData::getCurrentPurchaseItemValue);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The dia display: the window picture with the stored dia centred in it.
-// addValue stores the new amount and redraws at once.
+// addValue stores the new amount and redraws at once; any other change of
+// the stored dia is shown in the next frame.
 #include "engine/nodes/Sprite.h"
 
 class CurrentPurchaseItemView : public engine::Sprite {

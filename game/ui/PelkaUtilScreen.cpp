@@ -10,9 +10,13 @@ float PelkaUtil::convert480HeightToScreenHeight(float h) {
     return ScreenLayout::screenTopInDesignUnits() * (h / 480.0f);
 }
 
+// The grid is drawn from the screen's bottom edge on every screen shape (the
+// top of tall screens holds the views that reach up with the stretched
+// heights), so a touch converts without the layout offset: the point a
+// touch names is the point drawn there.
 engine::Vec2 PelkaUtil::getActualPosFromDeviceTouch(const engine::Touch& touch) {
     engine::Vec2 gl = touch.getLocation();
-    return {gl.x / ScreenLayout::layoutScaleX(), (gl.y - ScreenLayout::layoutOffset().y) / ScreenLayout::layoutScaleY()};
+    return {gl.x / ScreenLayout::layoutScaleX(), gl.y / ScreenLayout::layoutScaleY()};
 }
 
 void PelkaUtil::lockScreen() {

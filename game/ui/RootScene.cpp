@@ -1,6 +1,7 @@
 #include "ui/RootScene.h"
 
 #include "bridge/InAppPurchase.h"
+#include "core/StorePurchaseLedger.h"
 #include "bridge/NativeCallBacker.h"
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
@@ -8,10 +9,13 @@
 #include "core/TextNumber.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Clock.h"
+#include "engine/render/Graphics.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/services/Platform.h"
 #include "ui/DialogTutorialView.h"
+#include "ui/LayoutInspector.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/PelkaButtonListView.h"
 #include "ui/SceneFactory.h"
@@ -66,7 +70,15 @@ bool RootScene::init() {
     isPurchaseInfoRequested_ = false;
     updatePurchaseItemInfo();
     drawBottomBanner();
+    schedule([this](float) { tellIfProgressNotKept(); }, 0, "tellIfProgressNotKept");
     return true;
+}
+
+void RootScene::tellIfProgressNotKept() {
+    if (progressNotKeptTold_ || engine::Platform::settings().keepsProgress()) return;
+    progressNotKeptTold_ = true;
+    engine::log("the save cannot be written; the player is told that progress is not kept");
+    onDialogMsg(kProgressNotKeptMessage);
 }
 
 RootScene::~RootScene() {
@@ -77,9 +89,10 @@ void RootScene::buildTabBar() {
     Value param = Value::dictionary();
     param.set("parent", RefPtr<engine::Ref>(this));
     param.set("callBackId", "bottomButtonPressed");
-    param.set("basePos", "-5_0");
+    // Four tabs of 80 units side by side, none off the screen's edges.
+    param.set("basePos", "0_0");
     param.set("initButtonId", 1);
-    param.set("posList", Value::array({"-15_-20", "70_-15", "154_-15", "235_-20"}));
+    param.set("posList", Value::array({"0_-20", "80_-15", "160_-15", "240_-20"}));
     static const char* const kButtons[] = {"func_chara", "func_recipe", "func_shop", "func_info"};
     Value normal = Value::array(), active = Value::array();
     for (const char* name : kButtons) {
@@ -118,7 +131,13 @@ void RootScene::changeScene(int sceneNumber) {
         old->prepareForRelease();
         old->removeFromParent();
         retiredScenes_.push_back(old);
-        scheduleOnce([this](float) { retiredScenes_.clear(); }, 0, "releaseRetiredScenes");
+        scheduleOnce(
+            [this](float) {
+                retiredScenes_.clear();
+                // The pictures only the old scene drew go with it.
+                engine::Graphics::textureCache().removeUnused();
+            },
+            0, "releaseRetiredScenes");
     }
     currentScene_ = SceneFactory::create(sceneNumber, this);
     if (currentScene_) {
@@ -127,6 +146,8 @@ void RootScene::changeScene(int sceneNumber) {
     }
     for (int tag : {kTabBarTag, kBannerPlaceholderTag})
         if (engine::Node* node = getChildByTag(tag)) node->setZOrder(0);
+    // What the old scene wrote goes into the save's main file now.
+    engine::Platform::settings().checkpointSoon();
 }
 
 Value RootScene::tutorialRow(int number) const {
@@ -225,16 +246,28 @@ void RootScene::eventFromNative(const std::string& name, const std::string& text
         PelkaGlobalData::setPurchaseItemInfo(text);
         isPurchaseInfoRequested_ = false;
     } else if (event == "RecoverPurchase") {
-        int dia = PelkaGlobalData::getDiaAmountOfStoreProduct(text);
-        if (dia <= 0) {
+        if (StorePurchaseLedger::creditRecovered(text) <= 0) {
             engine::log("RecoverPurchase: unknown store product |%s|", text.c_str());
             return;
         }
-        PelkaGlobalData::addPurchaseItemValue(dia);
         scheduleOnce([this](float) { onDrawPurchaseRecoverMessage(); }, 0.01f, "onDrawPurchaseRecoverMessage");
         return;
     }
     forwardToChild(name, event, text, value);
+    if (!purchaseEventChild_ && isStoreOutcome(event)) settleStoreOutcome(event, text);
+}
+
+bool RootScene::isStoreOutcome(const std::string& event) {
+    return event == "PurchaseSuccess" || event == "FailedPurchase" || event == "CancelPurchase" ||
+           event == "PurchaseTimeOut";
+}
+
+void RootScene::settleStoreOutcome(const std::string& event, const std::string& productId) {
+    // No dia store is open (it was closed, or the app restarted since the
+    // purchase began): the same rule settles the purchase here.
+    StorePurchaseLedger::Outcome outcome = StorePurchaseLedger::applyOutcome(event, productId);
+    if (outcome.creditedDia > 0)
+        scheduleOnce([this](float) { onDialogMsg(kDiaBoughtMessage); }, 0.01f, "onDrawDiaBoughtMessage");
 }
 
 void RootScene::forwardToChild(const std::string& name, const std::string& event, const std::string& text,
@@ -270,6 +303,8 @@ void RootScene::drawBottomBanner() {
             placeholder->setAnchorPoint({0, 1});
             ViewHelper::setScale(placeholder, 320, 50);
             placeholder->setPosition(0, height);
+            // The host's banner page is drawn over this place.
+            placeholder->setName(LayoutInspector::kHostCoverName);
             addChild(placeholder, 0, kBannerPlaceholderTag);
         }
     }

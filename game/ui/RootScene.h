@@ -21,6 +21,9 @@ public:
     static constexpr int kFieldScene = 0;
     static constexpr int kEvolutionScene = 7;
     static constexpr int kPurchaseRecoverMessage = 44;
+    static constexpr int kDiaBoughtMessage = 31;
+    // Shown once a run when the save can no longer be written.
+    static constexpr int kProgressNotKeptMessage = 46;
     static constexpr const char* kTutorialMaster = "csv/tutorial_master.csv";
 
     // The engine scene holding a new root scene; seeds the random generator
@@ -42,7 +45,8 @@ public:
 
     void updatePurchaseItemInfo();
     // The open view that wants the store's purchase events (the dia store);
-    // nothing clears it. The view is kept alive while it is set.
+    // nothing clears it. The view is kept alive while it is set. While none
+    // is set, the root settles store outcomes itself (StorePurchaseLedger).
     void setPurchaseEventCallBackForChild(PelkaCallBack* callBack);
     void onDrawPurchaseRecoverMessage();
     void drawBottomBanner();
@@ -68,7 +72,12 @@ private:
     void showDialogRow(const engine::Value& row);
     // The row of the number, or nothing (with a log line).
     engine::Value tutorialRow(int number) const;
+    static bool isStoreOutcome(const std::string& event);
+    void settleStoreOutcome(const std::string& event, const std::string& productId);
     void forwardToChild(const std::string& name, const std::string& event, const std::string& text, int value);
+    // Every frame: tells the player, once, when the settings store no longer
+    // keeps progress (play goes on; what follows is lost when the app closes).
+    void tellIfProgressNotKept();
 
     int currentSceneNumber_ = -1;
     engine::RefPtr<BaseScene> currentScene_;
@@ -79,4 +88,5 @@ private:
     PelkaCallBack* purchaseEventChild_ = nullptr;
     engine::RefPtr<engine::Ref> purchaseEventChildHold_;
     bool isPurchaseInfoRequested_ = false;
+    bool progressNotKeptTold_ = false;
 };

@@ -58,7 +58,8 @@ public:
 
     // --- image buttons; the pressed image is the picture tinted (166, 166, 166)
     static engine::RefPtr<engine::MenuItemSprite> createImageButton(const std::string& path, ButtonCallback callback);
-    // The item in a menu of its own, sized like the picture, placed like a sprite.
+    // The item in a menu of its own, sized like the picture, whose anchor counts
+    // for its position; the picture is centred on the menu's lower-left corner.
     static engine::RefPtr<engine::Menu> createImageButtonAsSingle(const std::string& path, ButtonCallback callback);
     static engine::RefPtr<engine::Menu> createImageButtonAsSingleWithTag(const std::string& path,
                                                                          ButtonCallback callback, int tag);

@@ -52,7 +52,8 @@ bool clearPendingException(JNIEnv* env, const char* method, const char* signatur
 
 JniHostCalls::JniHostCalls(jclass activityClass) : activityClass_(activityClass) {}
 
-bool JniHostCalls::callStatic(const char* method, const char* signature, const StaticCall& call) {
+bool JniHostCalls::inHostCallFrame(const char* method, const char* signature,
+                                   const std::function<bool(JNIEnv*)>& body) {
     JNIEnv* env = JniThreadEnv::current();
     if (!env || !activityClass_) {
         engine::log("host call %s: the host's activity class is not available", method);
@@ -63,48 +64,37 @@ bool JniHostCalls::callStatic(const char* method, const char* signature, const S
         engine::log("host call %s: no room for local references", method);
         return false;
     }
-    jmethodID id = env->GetStaticMethodID(activityClass_, method, signature);
-    if (!id) {
-        clearPendingException(env, method, signature);
-        return false;
-    }
-    const bool called = call(env, activityClass_, id);
+    const bool called = body(env);
     return !clearPendingException(env, method, signature) && called;
 }
 
+bool JniHostCalls::callStatic(const char* method, const char* signature, const StaticCall& call) {
+    return inHostCallFrame(method, signature, [&](JNIEnv* env) {
+        jmethodID id = env->GetStaticMethodID(activityClass_, method, signature);
+        return id && call(env, activityClass_, id);
+    });
+}
+
 bool JniHostCalls::callActivity(const char* method, const char* signature, const InstanceCall& call) {
-    JNIEnv* env = JniThreadEnv::current();
-    if (!env || !activityClass_) {
-        engine::log("host call %s: the host's activity class is not available", method);
-        return false;
-    }
-    LocalFrame frame(env);
-    if (!frame.pushed()) {
-        engine::log("host call %s: no room for local references", method);
-        return false;
-    }
-    static constexpr const char* kGetActivity = "getJavaActivity";
-    static constexpr const char* kGetActivitySignature = "()Ljava/lang/Object;";
-    jmethodID get = env->GetStaticMethodID(activityClass_, kGetActivity, kGetActivitySignature);
-    if (!get) {
-        clearPendingException(env, kGetActivity, kGetActivitySignature);
-        return false;
-    }
-    // The activity reference lives in this call's frame until the call is done.
-    jobject activity = env->CallStaticObjectMethod(activityClass_, get);
-    if (clearPendingException(env, kGetActivity, kGetActivitySignature)) return false;
-    if (!activity) {
-        engine::log("host call %s: getJavaActivity gave no activity", method);
-        return false;
-    }
-    jclass activityType = env->GetObjectClass(activity);
-    jmethodID id = activityType ? env->GetMethodID(activityType, method, signature) : nullptr;
-    if (!id) {
-        clearPendingException(env, method, signature);
-        return false;
-    }
-    const bool called = call(env, activity, id);
-    return !clearPendingException(env, method, signature) && called;
+    return inHostCallFrame(method, signature, [&](JNIEnv* env) {
+        static constexpr const char* kGetActivity = "getJavaActivity";
+        static constexpr const char* kGetActivitySignature = "()Ljava/lang/Object;";
+        jmethodID get = env->GetStaticMethodID(activityClass_, kGetActivity, kGetActivitySignature);
+        if (!get) {
+            clearPendingException(env, kGetActivity, kGetActivitySignature);
+            return false;
+        }
+        // The activity reference lives in this call's frame until the call is done.
+        jobject activity = env->CallStaticObjectMethod(activityClass_, get);
+        if (clearPendingException(env, kGetActivity, kGetActivitySignature)) return false;
+        if (!activity) {
+            engine::log("host call %s: getJavaActivity gave no activity", method);
+            return false;
+        }
+        jclass activityType = env->GetObjectClass(activity);
+        jmethodID id = activityType ? env->GetMethodID(activityType, method, signature) : nullptr;
+        return id && call(env, activity, id);
+    });
 }
 
 bool JniHostCalls::execInAppPurchase(const std::string& storeProductId) {

@@ -42,6 +42,10 @@ private:
     using StaticCall = std::function<bool(JNIEnv*, jclass, jmethodID)>;
     bool callActivity(const char* method, const char* signature, const InstanceCall& call);
     bool callStatic(const char* method, const char* signature, const StaticCall& call);
+    // What every host call does first and last: finds the thread's JNI
+    // environment and the activity class, opens a local reference frame, runs
+    // `body` in it and clears (and logs) any exception it leaves.
+    bool inHostCallFrame(const char* method, const char* signature, const std::function<bool(JNIEnv*)>& body);
 
     jclass activityClass_;
 };

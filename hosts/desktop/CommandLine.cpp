@@ -109,6 +109,19 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
                 return result;
             }
             o.frames = n;
+        } else if (name == "--gallery") {
+            if (!value(o.galleryDirectory)) return result;
+        } else if (name == "--check-layout") {
+            if (!noValue()) return result;
+            o.checkLayout = true;
+        } else if (name == "--clock") {
+            if (!value(text)) return result;
+            std::int64_t seconds = 0;
+            if (!parseWholeNumber(text, seconds) || seconds < 0) {
+                result.error = "--clock: '" + text + "' is not a time in seconds since 1970 (0 or more)";
+                return result;
+            }
+            o.clockSeconds = seconds;
         } else if (name == "--check-content") {
             o.checkContent = true;
             // The folder is optional: taken only when the next argument is no option.
@@ -144,10 +157,16 @@ options:
                          EGL) or with the software renderer (default: gl when a GL ES
                          context can be had, else software)
   --frames N             run N frames, then end (with or without a script)
+  --clock SECONDS        the game's wall clock at the start, in seconds since 1970
+                         (a run logs its clock at the end, for the next run's --clock)
   --script FILE          run the script FILE (lines below)
   --screenshot PNG       write the last frame as a PNG picture at the end
   --event-server URL     base address of the game's event server
   --check-content [DIR]  check the content folder (default: the asset folder) and exit
+  --gallery DIR          write a PNG of every screen state (on the three checked
+                         screen sizes) and DIR/index.html showing them all, then exit
+  --check-layout         check every screen state's layout, one line a problem;
+                         exit 0 only when there is none
   --demo                 show the engine demo scene instead of the game
   --help, -h             this text
 

@@ -18,12 +18,15 @@ struct DesktopOptions {
     int widthPixels = 640;
     int heightPixels = 960;
     std::optional<std::int64_t> frames;
+    std::optional<std::int64_t> clockSeconds;  // the game's wall clock at start, seconds since 1970
     std::string scriptPath;
     std::string screenshotPath;
     std::string eventServer;  // empty: the game's own default
     bool checkContent = false;
     std::string contentDirectory;  // empty: the asset directory
     bool demo = false;
+    std::string galleryDirectory;  // --gallery: a picture of every screen state there, then exit
+    bool checkLayout = false;      // --check-layout: the layout check of every screen state, then exit
     bool help = false;
 };
 

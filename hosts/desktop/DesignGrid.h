@@ -1,8 +1,8 @@
 #pragma once
 // Design units of the 320 x 480 grid (origin bottom left) to window pixels
-// (origin top left), the inverse of how the game's touch layers read a
-// touch: s = W / 320, layout offset = trunc(H - 1.5 W) / 2, and window
-// points are window pixels.
+// (origin top left), as the game draws them and its touch layers read them
+// back: s = W / 320 from the screen's bottom edge, and window points are
+// window pixels.
 #include "engine/base/Geometry.h"
 
 class DesignGrid {
@@ -12,10 +12,8 @@ public:
     engine::Vec2 toWindowPixel(engine::Vec2 design) const;
 
     float scale() const { return scale_; }
-    float layoutOffsetY() const { return offsetY_; }
 
 private:
     float height_;
     float scale_;
-    float offsetY_;
 };

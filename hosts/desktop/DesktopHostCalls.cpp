@@ -78,6 +78,8 @@ void DesktopHostCalls::sendEvent(const std::string& name, const std::string& tex
     NativeCallBacker::deliver(*callbackAddress_, name, text, value);
 }
 
+// One outcome event per purchase, its text the product id asked for
+// (docs/store-purchases.md).
 bool DesktopHostCalls::execInAppPurchase(const std::string& storeProductId) {
     const char* event = "InAppPurchase_PurchaseSuccess";
     switch (answers_.purchase()) {

@@ -16,6 +16,7 @@
 #include "hosts/demo/DemoScene.h"
 #include "hosts/desktop/DataDirectory.h"
 #include "hosts/desktop/DesktopHostCalls.h"
+#include "hosts/desktop/StopSignals.h"
 #include "ui/OutsideAddresses.h"
 
 #include "backends/curl/CurlHttpClient.h"
@@ -50,6 +51,7 @@ DesktopProgram::DesktopProgram(DesktopOptions options) : options_(std::move(opti
 DesktopProgram::~DesktopProgram() = default;
 
 int DesktopProgram::run() {
+    StopSignals stopSignals;
     if (!setUp()) {
         shutDown();
         return 1;
@@ -65,6 +67,9 @@ int DesktopProgram::run() {
 }
 
 bool DesktopProgram::setUp() {
+    // A session over several runs goes on at the clock where the last one stopped.
+    if (options_.clockSeconds)
+        engine::Clock::instance().advance(*options_.clockSeconds - std::int64_t(engine::Clock::instance().now()));
     // The script is checked as a whole before anything starts.
     if (!options_.scriptPath.empty()) {
         Script::Result parsed = Script::load(options_.scriptPath);
@@ -144,26 +149,36 @@ void DesktopProgram::loop() {
     if (!limit && !script_ && options_.headless) limit = kDefaultHeadlessFrames;
 
     using Clock = std::chrono::steady_clock;
-    const auto interval = std::chrono::duration_cast<Clock::duration>(
-        std::chrono::duration<double>(engine::Director::instance().animationInterval()));
+    const double intervalSeconds = engine::Director::instance().animationInterval();
+    const auto interval = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(intervalSeconds));
     auto deadline = Clock::now();
 
     while (!limit || framesRun_ < *limit) {
-        if (!frame()) break;
+        // A window runs by measured time (the frame pacer steps the game at its
+        // own rate, whatever this loop manages); a headless run is a timeline of
+        // exact intervals, so a script replays the same way on any machine.
+        const double now = options_.headless ? double(framesRun_) * intervalSeconds
+                                             : engine::FramePacer::monotonicSeconds();
+        if (!frame(now)) break;
         ++framesRun_;
         if (!options_.headless) {
-            // 60 frames a second; after a long stall start counting again.
+            // About 60 calls a second; after a long stall start counting again.
             deadline += interval;
-            const auto now = Clock::now();
-            if (deadline < now - 4 * interval) deadline = now;
+            const auto wakeUp = Clock::now();
+            if (deadline < wakeUp - 4 * interval) deadline = wakeUp;
             std::this_thread::sleep_until(deadline);
         }
     }
     engine::log("ran %lld frames", static_cast<long long>(framesRun_));
+    engine::log("game clock at the end: %lld", static_cast<long long>(engine::Clock::instance().now()));
 }
 
-bool DesktopProgram::frame() {
+bool DesktopProgram::frame(double nowSeconds) {
     if (!display_->pollEvents()) return false;  // the window was closed
+    if (int signal = StopSignals::received()) {
+        engine::log("stopping on signal %d", signal);
+        return false;
+    }
 
     if (script_) {
         guarded("the script", [&] { script_->beforeFrame(); });
@@ -172,7 +187,7 @@ bool DesktopProgram::frame() {
         if (script_->finished() && options_.headless && !options_.frames) return false;
     }
     guarded("a host answer", [&] { host_->deliverDue(); });
-    guarded("a frame", [&] { engine::Director::instance().step(); });
+    guarded("a frame", [&] { engine::Director::instance().hostFrame(nowSeconds); });
     return true;
 }
 

@@ -34,9 +34,10 @@ private:
     void startDemo();
     void installServices();
     void loop();
-    // One frame: window events, script, host answers, the engine's step
-    // (which draws). False when the run ends before it.
-    bool frame();
+    // One frame at `nowSeconds` of the run's clock: window events, script,
+    // host answers, the engine's paced steps and drawing. False when the run
+    // ends before it.
+    bool frame(double nowSeconds);
     void shutDown();
 
     void touchBegan(engine::Vec2 pixel) override;

@@ -9,11 +9,14 @@
 namespace {
 
 constexpr std::int64_t kMaxSwipeFrames = 100000;
+// Every character that separates words: the same set the word splitter uses,
+// so a line of only a vertical tab or a form feed is blank, not a command.
+constexpr const char* kBlanks = " \t\r\n\v\f";
 
 std::string trim(const std::string& s) {
-    const auto begin = s.find_first_not_of(" \t\r");
+    const auto begin = s.find_first_not_of(kBlanks);
     if (begin == std::string::npos) return {};
-    const auto end = s.find_last_not_of(" \t\r");
+    const auto end = s.find_last_not_of(kBlanks);
     return s.substr(begin, end - begin + 1);
 }
 
@@ -28,9 +31,9 @@ std::vector<std::string> words(const std::string& s) {
 std::string restAfterWords(const std::string& line, int skip) {
     std::size_t pos = 0;
     for (int i = 0; i < skip; ++i) {
-        pos = line.find_first_not_of(" \t", pos);
+        pos = line.find_first_not_of(kBlanks, pos);
         if (pos == std::string::npos) return {};
-        pos = line.find_first_of(" \t", pos);
+        pos = line.find_first_of(kBlanks, pos);
         if (pos == std::string::npos) return {};
     }
     return trim(line.substr(pos));
@@ -67,6 +70,7 @@ bool fail(std::string& why, std::string message) {
 // One line; false with `why` when it is not a command.
 bool parseLine(const std::string& line, ScriptCommand& c, std::string& why) {
     const auto w = words(line);
+    if (w.empty()) return fail(why, "no command");
     const std::string& verb = w[0];
     const std::size_t args = w.size() - 1;
     using Kind = ScriptCommand::Kind;

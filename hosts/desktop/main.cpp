@@ -8,6 +8,7 @@
 #include "core/ContentChecker.h"
 #include "hosts/desktop/CommandLine.h"
 #include "hosts/desktop/DesktopProgram.h"
+#include "hosts/desktop/ScreenGallery.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> arguments(argv + 1, argv + argc);
@@ -26,5 +27,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "velune-card: --assets: %s is not a folder\n", options.assetDirectory.c_str());
         return 2;
     }
+    if (!options.galleryDirectory.empty())
+        return ScreenGallery::writeGallery(options.galleryDirectory, options.assetDirectory, std::cerr);
+    if (options.checkLayout) return ScreenGallery::checkLayout(options.assetDirectory, std::cout);
     return DesktopProgram(options).run();
 }

@@ -139,6 +139,15 @@ TEST_F(MasterDataTest, PricesFallBackUntilTheHostReportsThem) {
     EXPECT_EQ(reported.get("itemList"), ints({5, 9}));
     EXPECT_EQ(reported.get("cashList"), texts({"￥490", "￥860"}));
 
+    // A full report in a shuffled order: the offers come in the store's order
+    // (by a sort of the ids as text 1800 and 3800 would come before 480).
+    PelkaGlobalData::setPurchaseItemInfo(
+        "velune_dia_5800#x#￥5,800@velune_dia_1800#x#￥1,800@velune_dia_9800#x#￥9,800@"
+        "velune_dia_480#x#￥480@velune_dia_3800#x#￥3,800@velune_dia_840#x#￥840");
+    Value full = PelkaGlobalData::getPurchaseItemByCashInfo();
+    EXPECT_EQ(full.get("itemList"), ints({5, 9, 20, 45, 70, 120}));
+    EXPECT_EQ(full.get("cashList"), texts({"￥480", "￥840", "￥1,800", "￥3,800", "￥5,800", "￥9,800"}));
+
     // A later report replaces both lists.
     PelkaGlobalData::setPurchaseItemInfo("velune_dia_9800#x#￥9,800");
     EXPECT_EQ(PelkaGlobalData::getPurchaseItemByCashInfo().get("itemList"), ints({120}));

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/LayoutInspector.h"
 #include "LayeredAssetFiles.h"
 #include "app/AppDelegate.h"
 #include "bridge/HostCalls.h"
@@ -145,10 +146,9 @@ protected:
         touches.touchBegan(1, pixel);
         touches.touchEnded(1, pixel);
     }
-    // Taps the middle of a node as it is on screen.
+    // Taps the middle of a node where it is drawn (a button's picture).
     void tapNode(const engine::Node* node) {
-        engine::Size size = node->getContentSize();
-        tapPixel(pixelOfPoint(node->convertToWorldSpace({size.width / 2, size.height / 2})));
+        tapPixel(LayoutInspector::tapPixelOf(node));
     }
     void runFor(float seconds) { frames(static_cast<int>(seconds * 60) + 1); }
 

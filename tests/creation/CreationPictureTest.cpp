@@ -33,8 +33,11 @@ protected:
         CreationFixture::TearDown();
     }
     double brightness() const { return frame_.brightness(); }
-    void shot(const std::string& name) {
+    // Writes the frame; unless the screen is locked, every reachable button
+    // shows its own picture where a finger taps it.
+    void shot(const std::string& name, bool controls = true) {
         frame_.shot("creation_" + name + ".png");
+        if (controls) frame_.expectControlsShowWhereTapped(name);
     }
     testsupport::OffscreenFrame frame_;
 };
@@ -64,7 +67,7 @@ TEST_F(CreationPictureTest, TheSceneTheAttemptTheListAndTheDetailDraw) {
 
     scene->onCreateButton();
     frame_.run(10);
-    shot("attempt");
+    shot("attempt", false);
     EXPECT_LT(brightness(), open * 0.5);
 
     frame_.run(40);

@@ -93,7 +93,8 @@ TEST_F(RecipeHintTableViewTest, RowHeightsFollowWhatTheRowShows) {
     ownScore(3);
     open(&listener_);
     ASSERT_EQ(listedIds(), (std::vector<int>{3, 2}));
-    EXPECT_EQ(designHeight(0), 365);
+    // The first row has the extra room of a hidden first row (212 - 85), not 2.5 times its own height.
+    EXPECT_EQ(designHeight(0), 146 + 127);
     EXPECT_EQ(designHeight(1), 85);
     view_->onSort(1);
     ASSERT_EQ(listedIds(), (std::vector<int>{2, 3}));
@@ -158,7 +159,7 @@ TEST_F(RecipeHintTableViewTest, BuyingThroughTheSceneRevealsTheRowOnlyWhenPaid) 
     EXPECT_TRUE(isOwned(2));
     EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), 40);
     EXPECT_FALSE(buyButton()->isVisible());
-    EXPECT_EQ(designHeight(0), 285);
+    EXPECT_EQ(designHeight(0), 114 + 127);
 }
 
 TEST_F(RecipeHintTableViewTest, ClosingTellsTheListenerAndRemovesTheList) {

@@ -232,19 +232,22 @@ TEST_F(RecipeSceneTest, RefusalsSpendNothingAndStartNoAttempt) {
     ownScore(1);
     markCreated(1);
     startScene();
+    // Each refusal plays the cancel sound once (the button sound); each plus press one more.
     scene_->onCreateButton();
     EXPECT_TRUE(root_->saw("onDialogMsg 17"));
+    EXPECT_EQ(played("Sounds/se_button.mp3"), 1);
 
     chooseLevels(1, 1, 0, 0);
     EXPECT_TRUE(doneMarkShown());
+    EXPECT_EQ(played("Sounds/se_button.mp3"), 3);
     scene_->onCreateButton();
     EXPECT_TRUE(root_->saw("onDialogMsg 18"));
+    EXPECT_EQ(played("Sounds/se_button.mp3"), 4);
     EXPECT_EQ(stock(1), 20);
     EXPECT_EQ(stock(2), 20);
     EXPECT_EQ(scene_->getObject("maskPoly"), nullptr);
     EXPECT_EQ(screenLocks(), 0);
     EXPECT_EQ(scene_->getMaterialLevel(1), 1);
-    EXPECT_EQ(played("Sounds/se_button.mp3") >= 2, true);
     dec(2);
     EXPECT_FALSE(doneMarkShown());
 }

@@ -22,7 +22,7 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
 TEST(CommandLineTest, EveryOptionWithItsValue) {
     const auto r = parse({"--headless", "--data-dir", "/d", "--assets=/a", "--size", "1080x2340", "--frames", "0",
                           "--script", "s.txt", "--screenshot", "o.png", "--event-server", "http://127.0.0.1:9/",
-                          "--demo", "--renderer", "software"});
+                          "--demo", "--renderer", "software", "--clock", "2000000000"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
@@ -36,6 +36,8 @@ TEST(CommandLineTest, EveryOptionWithItsValue) {
     EXPECT_EQ(o.screenshotPath, "o.png");
     EXPECT_EQ(o.eventServer, "http://127.0.0.1:9/");
     EXPECT_EQ(o.renderer, RendererChoice::Software);
+    EXPECT_EQ(o.clockSeconds, 2000000000);
+    EXPECT_FALSE(parse({}).options.clockSeconds);
 }
 
 TEST(CommandLineTest, CheckContentFolderIsOptional) {
@@ -71,6 +73,9 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
         {"--frames", "ten"},
         {"--frames", "5.5"},
         {"--frames"},
+        {"--clock", "-5"},
+        {"--clock", "tomorrow"},
+        {"--clock"},
         {"--script", "--headless"},
         {"--data-dir="},
         {"--headless=yes"},
@@ -87,7 +92,8 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndScriptLine) {
     const std::string help = CommandLine::helpText();
     for (const char* word : {"--headless", "--data-dir", "--assets", "--size", "--frames", "--script",
-                             "--screenshot", "--event-server", "--check-content", "--demo", "--renderer", "--help", "tap X Y",
+                             "--screenshot", "--event-server", "--check-content", "--clock", "--demo", "--renderer",
+                             "--help", "tap X Y",
                              "swipe", "frames N", "clock +SECONDS", "shot FILE.png", "host EVENT", "host answer",
                              "background", "foreground", "quit"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;

@@ -25,7 +25,8 @@ std::string readFile(const std::string& path) {
 
 }  // namespace
 
-ProgramResult runProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment) {
+ProgramResult runProgram(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+                         const std::function<void(int processId)>& whileRunning) {
     ProgramResult result;
     std::string pattern = (std::filesystem::temp_directory_path() / "velune-run-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) return result;
@@ -60,6 +61,7 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::v
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
+        if (whileRunning) whileRunning(pid);
         int status = 0;
         while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
         }

@@ -1,6 +1,7 @@
 #pragma once
 // Runs the built velune-card program with arguments and collects its exit
 // code and output (scenario tests).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,10 @@ struct ProgramResult {
 };
 
 // `environment`: extra NAME=VALUE entries on top of this process's environment.
+// `whileRunning`, when given, is called with the program's process id right
+// after it started (to signal it, for example); the run is waited for after.
 ProgramResult runProgram(const std::vector<std::string>& arguments,
-                         const std::vector<std::string>& environment = {});
+                         const std::vector<std::string>& environment = {},
+                         const std::function<void(int processId)>& whileRunning = {});
 
 }  // namespace desktop_test

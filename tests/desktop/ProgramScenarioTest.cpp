@@ -1,12 +1,17 @@
 // Scenario tests: the real velune-card program, headless, with scripts.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <thread>
 
 #include "Picture.h"
 #include "ProgramRun.h"
@@ -209,6 +214,30 @@ TEST_F(ProgramScenarioTest, BackgroundAndForegroundReachTheRootScene) {
     EXPECT_NE(r.err.find("ran 6 frames"), std::string::npos) << r.err;
 }
 
+TEST_F(ProgramScenarioTest, HeadlessRunEndsCleanlyOnTermAndInterrupt) {
+    for (int signal : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(strsignal(signal));
+        const std::string data = "data" + std::to_string(signal);
+        // Far more frames than the test waits for: only the signal ends this run.
+        const ProgramResult r = runProgram(
+            {"--headless", "--data-dir", dataDir(data), "--frames", "100000000"}, {}, [&](int processId) {
+                // Once the save is open the game runs its frames.
+                auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+                while (!std::filesystem::exists(store(data) + "-wal") && std::chrono::steady_clock::now() < deadline)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                std::this_thread::sleep_for(std::chrono::milliseconds(300));
+                ::kill(processId, signal);
+            });
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_NE(r.err.find("stopping on signal " + std::to_string(signal)), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(" frames"), std::string::npos) << r.err;
+        // A clean close folds the log into the save and removes it.
+        EXPECT_TRUE(std::filesystem::exists(store(data)));
+        EXPECT_FALSE(std::filesystem::exists(store(data) + "-wal"));
+        EXPECT_TRUE(SavedStore(store(data)).integer("SAVED_KEY_CURRENT_MONEY").has_value());
+    }
+}
+
 TEST_F(ProgramScenarioTest, DemoSceneTakesScriptedTapsAndSwipes) {
     const std::string still = writeScript("still.txt", "frames 48\n");
     // Two taps on the demo's button, then a drag of its table upwards.
@@ -275,13 +304,13 @@ TEST_F(ProgramScenarioTest, FreshInstallDrawsTheFirstCardAndReachesTheField) {
     // Close tutorial 1, decide, pick and turn the cards, keep one, then the field.
     const std::string script = writeScript("first-card.txt",
                                            "frames 60\n"
-                                           "tap 230 195\n"
+                                           "tap 180 170\n"
                                            "frames 330\n"
-                                           "tap 213 125\n"
+                                           "tap 163 100\n"
                                            "frames 420\n"
-                                           "tap 211 230\n"
+                                           "tap 161 205\n"
                                            "frames 30\n"
-                                           "tap 310 170\n"
+                                           "tap 260 145\n"
                                            "frames 200\n");
     const ProgramResult r = headless({"--script", script, "--screenshot", dir.file("field.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
@@ -294,4 +323,35 @@ TEST_F(ProgramScenarioTest, FreshInstallDrawsTheFirstCardAndReachesTheField) {
     EXPECT_EQ(std::count(history.begin(), history.end(), '+'), 2) << history;
     EXPECT_EQ(saved.integer("SAVED_KEY_TUTORIAL1"), 1);
     EXPECT_NE(r.err.find("randMax => "), std::string::npos);
+}
+
+namespace {
+
+// The clock a run logs at its end ("game clock at the end: T").
+std::int64_t clockAtTheEnd(const std::string& err) {
+    const std::string marker = "game clock at the end: ";
+    const std::size_t at = err.rfind(marker);
+    return at == std::string::npos ? -1 : std::stoll(err.substr(at + marker.size()));
+}
+
+}  // namespace
+
+// A session over two runs: the second starts at the clock where the first
+// stopped, so stored times are never in the future of the next run.
+TEST_F(ProgramScenarioTest, ClockOptionStartsTheGameClockWhereTheLastRunStopped) {
+    const std::int64_t start = 2000000000;
+    const std::string script = writeScript("later.txt", "frames 2\nclock +3600\nframes 2\n");
+    const ProgramResult first = headless({"--clock", std::to_string(start), "--script", script});
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    const std::int64_t shareTime = asNumber(SavedStore(store()).text("SAVED_KEY_RECOMMEND_SHARE_TIME"));
+    EXPECT_GE(shareTime, start);
+    EXPECT_LE(shareTime, start + 10);
+    const std::int64_t stopped = clockAtTheEnd(first.err);
+    EXPECT_GE(stopped, start + 3600);
+    EXPECT_LE(stopped, start + 3610);
+
+    const ProgramResult second = headless({"--clock", std::to_string(stopped), "--frames", "2"});
+    ASSERT_EQ(second.exitCode, 0) << second.err;
+    EXPECT_GE(clockAtTheEnd(second.err), stopped);
+    EXPECT_LE(clockAtTheEnd(second.err), stopped + 10);
 }

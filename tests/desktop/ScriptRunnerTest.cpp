@@ -109,22 +109,22 @@ TEST(DesignGridTest, MapsDesignUnitsAsTheTouchLayersReadThemBack) {
         float px, py;
     };
     const Case cases[] = {
-        {640, 960, 0, 0, 0, 960},        // 2:3, no offset
+        {640, 960, 0, 0, 0, 960},  // 2:3
         {640, 960, 320, 480, 640, 0},
-        {720, 1280, 160, 240, 360, 640},  // s 2.25, offset 100
-        {1080, 2340, 0, 0, 0, 1980},      // s 3.375, offset 360
-        {1080, 2340, 320, 480, 1080, 360},
-        {768, 1024, 0, 0, 0, 1088},       // wider than 2:3: offset -64
-        {768, 1024, 160, 240, 384, 512},
-        {641, 961, 0, 0, 0, 961},         // trunc(-0.5) is 0
+        {720, 1280, 160, 240, 360, 740},  // s 2.25, from the bottom edge
+        {720, 1280, 192, 80, 432, 1100},  // the shop tab
+        {1080, 2340, 0, 0, 0, 2340},      // s 3.375
+        {1080, 2340, 320, 480, 1080, 720},
+        {768, 1024, 0, 0, 0, 1024},  // wider than 2:3
+        {768, 1024, 160, 240, 384, 448},
     };
     for (const auto& c : cases) {
         const DesignGrid grid(c.w, c.h);
         const auto p = grid.toWindowPixel({c.x, c.y});
         EXPECT_NEAR(p.x, c.px, 1e-3) << c.w << "x" << c.h << " " << c.x << "," << c.y;
         EXPECT_NEAR(p.y, c.py, 1e-3) << c.w << "x" << c.h << " " << c.x << "," << c.y;
-        // The touch layers' conversion back: GL y = H - pixel y, then (y - offset) / s.
-        EXPECT_NEAR((static_cast<float>(c.h) - p.y - grid.layoutOffsetY()) / grid.scale(), c.y, 1e-3);
+        // The touch layers' conversion back: GL y = H - pixel y, then y / s.
+        EXPECT_NEAR((static_cast<float>(c.h) - p.y) / grid.scale(), c.y, 1e-3);
     }
 }
 

@@ -10,6 +10,8 @@ TEST(ScriptTest, ParsesEveryCommand) {
     const auto r = Script::parse(
         "# a comment\n"
         "\n"
+        "\v\n"
+        " \f \n"
         "tap 160 240\n"
         "swipe 10 20.5 300 -4\n"
         "swipe 0 0 1 1 3\n"
@@ -28,7 +30,7 @@ TEST(ScriptTest, ParsesEveryCommand) {
     const auto& c = r.commands;
 
     EXPECT_EQ(c[0].kind, Kind::Tap);
-    EXPECT_EQ(c[0].line, 3);
+    EXPECT_EQ(c[0].line, 5);  // lines of only blanks, a vertical tab or a form feed are blank
     EXPECT_FLOAT_EQ(c[0].x1, 160);
     EXPECT_FLOAT_EQ(c[0].y1, 240);
 
@@ -58,7 +60,7 @@ TEST(ScriptTest, ParsesEveryCommand) {
     EXPECT_EQ(c[10].kind, Kind::Background);
     EXPECT_EQ(c[11].kind, Kind::Foreground);
     EXPECT_EQ(c[12].kind, Kind::Quit);
-    EXPECT_EQ(c[12].line, 15);
+    EXPECT_EQ(c[12].line, 17);
 }
 
 TEST(ScriptTest, BadLineIsAnErrorNamingItsLine) {

@@ -87,3 +87,21 @@ TEST_F(ActionTest, RepeatForeverRestartsAndActionsWaitOffStage) {
     EXPECT_NEAR(n->getPosition().x, 10, 1e-3);
     EXPECT_EQ(n->getNumberOfRunningActions(), 1);
 }
+
+TEST_F(ActionTest, RepeatForeverMakesUpEveryRunALongFrameHolds) {
+    Scene* scene = runScene();
+    auto n = Node::create();
+    scene->addChild(n);
+    int runs = 0;
+    n->runAction(RepeatForever::create(Sequence::create({DelayTime::create(1.0 / 64), CallFunc::create([&] { ++runs; })})));
+    director().stepWithDelta(1.0f);
+    EXPECT_EQ(runs, 64);
+    director().stepWithDelta(0.25f);
+    EXPECT_EQ(runs, 80);
+
+    // An inner action that takes no time runs once a frame.
+    int instant = 0;
+    n->runAction(RepeatForever::create(CallFunc::create([&] { ++instant; })));
+    frames(3);
+    EXPECT_EQ(instant, 3);
+}

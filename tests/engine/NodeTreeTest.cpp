@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/scene/Node.h"
@@ -10,6 +11,13 @@
 using namespace engine;
 
 namespace {
+
+// `Node* n = Node::create();` would free the node at the end of the line: a
+// temporary RefPtr does not convert to a raw pointer, a held one does, and
+// both still pass to the tree's functions.
+static_assert(!std::is_convertible_v<RefPtr<Node>&&, Node*>);
+static_assert(std::is_convertible_v<RefPtr<Node>&, Node*>);
+static_assert(std::is_invocable_v<void (Node::*)(const RefPtr<Node>&), Node&, RefPtr<Node>&&>);
 
 // Records the order in which nodes draw.
 class DrawOrderRenderer : public NullRenderer {

@@ -88,3 +88,46 @@ TEST_F(SchedulerTest, CallbacksMayAddAndRemoveEntriesDuringTheFrame) {
     frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"replaced"}));
 }
+
+// Frame steps that do not divide the period: the time over the period carries
+// to the next call, and a long frame makes up the calls it missed.
+TEST_F(SchedulerTest, RepeatingTimersKeepTimeWhateverTheFrameStep) {
+    struct Case {
+        float interval;
+        float step;
+        int frames;
+        int expectedCalls;
+    };
+    const Case cases[] = {
+        {0.25f, 0.1f, 30, 12},        // 3 s at 10 frames a second
+        {0.01f, 0.2f, 5, 100},        // 1 s at 5 frames a second: 20 calls a frame
+        {0.3f, 1.0f / 60, 180, 10},   // 3 s at 60 frames a second
+        {0.07f, 1.0f / 60, 420, 100}, // 7 s
+    };
+    for (const Case& c : cases) {
+        Scene* scene = runScene();
+        int calls = 0;
+        float passed = 0;
+        scene->schedule([&](float dt) { ++calls; passed += dt; }, c.interval, "tick");
+        for (int i = 0; i < c.frames; ++i) director().stepWithDelta(c.step);
+        EXPECT_EQ(calls, c.expectedCalls) << c.interval << " s timer, " << c.step << " s frames";
+        EXPECT_NEAR(passed, c.interval * float(c.expectedCalls), 1e-3f) << "each call is passed the period";
+    }
+}
+
+TEST_F(SchedulerTest, ALongStallMakesUpAtMostTheBoundedNumberOfCalls) {
+    Scene* scene = runScene();
+    int calls = 0;
+    scene->schedule([&](float) { ++calls; }, 0.01f, "tick");
+    director().stepWithDelta(5.0f);  // 500 periods
+    EXPECT_EQ(calls, Scheduler::kMaxTimerCallsPerFrame);
+    calls = 0;
+    director().stepWithDelta(0.01f);
+    EXPECT_EQ(calls, 1) << "the rest of the stall's backlog is dropped";
+
+    // A timer unscheduled by its own call stops catching up at once.
+    int selfStopping = 0;
+    scene->schedule([&](float) { if (++selfStopping == 3) scene->unschedule("stop"); }, 0.01f, "stop");
+    director().stepWithDelta(1.0f);
+    EXPECT_EQ(selfStopping, 3);
+}

@@ -22,8 +22,10 @@ class Recorder : public PelkaCallBack {
 public:
     void eventFromView(const std::string& name, const Value& object) override {
         std::string line = name;
-        if (object.isInt()) line += " " + std::to_string(object.asInt());
-        for (size_t i = 0; object.isArray() && i < object.size(); ++i) line += " " + std::to_string(object.at(i).asInt());
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) on " " + std::to_string(...).
+        if (object.isInt()) line.append(" ").append(std::to_string(object.asInt()));
+        for (size_t i = 0; object.isArray() && i < object.size(); ++i)
+            line.append(" ").append(std::to_string(object.at(i).asInt()));
         events.push_back(line);
     }
     std::vector<std::string> events;

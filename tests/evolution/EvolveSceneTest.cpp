@@ -3,7 +3,9 @@
 // what the kept card stores at each player level, and damaged saves.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "app/AppDelegate.h"
@@ -16,6 +18,7 @@
 #include "info/CharaDetailView.h"
 #include "ui/PelkaButtonListView.h"
 #include "EvolutionFixture.h"
+#include "creation/LayeredAssetFiles.h"
 
 using engine::Value;
 
@@ -209,12 +212,135 @@ TEST_F(EvolveSceneTest, ADamagedPlayerLevelNeitherWrapsNorGoesBelowOne) {
     }
 }
 
-TEST_F(EvolveSceneTest, AboveLevel37TheLastLevelsTutorialIsShown) {
-    storeLaterRun(38, 0, 0);
-    engine::Platform::settings().remove("SAVED_KEY_TUTORIAL39");
+TEST_F(EvolveSceneTest, OnlyAGachaOfTheTableAtItsPriceIsApplied) {
+    struct Case {
+        const char* name;
+        int gachaLv, payType, amount;
+        bool applied;
+    };
+    const Case cases[] = {
+        {"hearts, level 1 at its price", 1, 1, 15000, true},
+        {"dia, special at its price", 3, 2, 20, true},
+        {"another pay type", 1, 3, 15000, false},
+        {"pay type 0", 2, 0, 5, false},
+        {"amount 0", 2, 2, 0, false},
+        {"below the price", 2, 1, 99999, false},
+        {"above the price", 1, 2, 2, false},
+        {"hearts for the special, which takes only dia", 3, 1, 0, false},
+        {"level 0", 0, 1, 0, false},
+        {"level 4", 4, 2, 1, false},
+        {"more than the player holds", 2, 1, 100000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        storeLaterRun(5, 50000, 30);
+        openRoot();
+        scene()->eventFromView("onExecGacha", Value::array({Value(c.gachaLv), Value(c.payType), Value(c.amount)}));
+        EXPECT_EQ(scene()->getGachaLevel(), c.applied ? c.gachaLv : 0);
+        int heartsPaid = c.applied && c.payType == 1 ? c.amount : 0;
+        int diaPaid = c.applied && c.payType == 2 ? c.amount : 0;
+        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_MONEY"), 50000 - heartsPaid);
+        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 30 - diaPaid);
+        director().end();
+        forgetGame();
+        EvolveScene::resetRunState();
+    }
+}
+
+TEST_F(EvolveSceneTest, AnEmptyCardTableOffersNoCardAndKeepsTheStoredOne) {
+    engine::Platform::setFiles(std::make_unique<creationtest::LayeredAssetFiles>(
+        VELUNE_TEST_FIXTURE_DIR "/evolution/empty-cards", VELUNE_TEST_ASSET_DIR));
+    storeLaterRun(5, 0, 0);  // the stored card is 3 of class 1
+    engine::LogCapture log;
     openRoot();
-    ASSERT_NE(tutorialDialog(), nullptr);
-    EXPECT_EQ(tutorialDialog()->getRowNumber(), 39);
+    ASSERT_TRUE(runUntilChoosing());
+    tapNode(scene()->getObject("execButton"));
+    ASSERT_TRUE(runUntil([&] { return pickedCard(3) != nullptr; }));
+    runFor(3.0f);  // the picked cards turn over and move to the centre
+    for (int pick = 1; pick <= 3; ++pick) {
+        SCOPED_TRACE(pick);
+        ASSERT_NE(pickedCard(pick), nullptr);
+        EXPECT_FALSE(pickedCard(pick)->getSelectButton()->isVisible());
+        // Where the select button would be: nothing to confirm.
+        tapNode(pickedCard(pick)->getSelectButton());
+        scene()->eventFromView("onCardSelected", cardEvent(pickedCard(pick)->getDrawnCharaId(), 0, pick));
+        EXPECT_EQ(sceneChild<EvolveCharaConfirmView>(), nullptr);
+    }
+    scene()->eventFromView("onFixEvolveChara", cardEvent(0, 0, 1));
+    Value chara = storedRecord("SAVED_KEY_CHARA_STATE");
+    EXPECT_EQ(chara.get("charaId").asInt(), 3);
+    EXPECT_EQ(chara.get("rareLv").asInt(), 1);
+    EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PLAYER_LV"), 5);
+    EXPECT_TRUE(log.contains("is not in the card table"));
+}
+
+TEST_F(EvolveSceneTest, AboveLevel37TheLastLevelsTutorialIsShown) {
+    for (auto [playerLv, shown] : {std::pair{37, false}, std::pair{38, true}}) {
+        SCOPED_TRACE("level " + std::to_string(playerLv));
+        storeLaterRun(playerLv, 0, 0);
+        engine::Platform::settings().remove("SAVED_KEY_TUTORIAL39");
+        openRoot();
+        if (shown) {
+            ASSERT_NE(tutorialDialog(), nullptr);
+            EXPECT_EQ(tutorialDialog()->getRowNumber(), 39);
+        } else {
+            EXPECT_EQ(tutorialDialog(), nullptr);
+        }
+        director().end();
+        forgetGame();
+        EvolveScene::resetRunState();
+    }
+}
+
+TEST_F(EvolveSceneTest, TheCardsDrawnFollowTheWeightsOfTheGachaPaid) {
+    // Seeded draws through the scene after paying each gacha, at level 45
+    // (history and completed classes no longer count), one second apart as
+    // the picks of separate visits would be. Each class share must lie within
+    // the tolerance of its weight: about four standard deviations for the
+    // number of draws, far below the gap between the levels' weights.
+    struct Case {
+        int gachaLevel;
+        std::array<int, 4> perMille;
+        int draws;
+        double tolerance;
+    };
+    const Case cases[] = {
+        {0, {710, 280, 8, 2}, 4000, 0.03},
+        {1, {500, 480, 17, 3}, 4000, 0.03},
+        {2, {350, 340, 300, 10}, 4000, 0.03},
+        // The special gacha draws only cards not owned: here n 5 and sr 25,
+        // evenly. Each of its draws reads the history once a card row, so
+        // fewer draws.
+        {3, {500, 0, 0, 500}, 100, 0.2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("gacha level " + std::to_string(c.gachaLevel));
+        // Enough dia for any gacha, which is then paid at its table price.
+        storeLaterRun(45, 0, 9999);
+        if (c.gachaLevel == 3)
+            storeHistoryWhere([](int id, int lv) { return !(id == 5 && lv == 1) && !(id == 25 && lv == 4); });
+        openRoot();
+        if (c.gachaLevel != 0)
+            scene()->eventFromView("onExecGacha",
+                                   Value::array({Value(c.gachaLevel), Value(EvolveGachaConfirmView::kPayByDia),
+                                                 Value(EvolveGachaConfirmView::priceOf(
+                                                     c.gachaLevel, EvolveGachaConfirmView::kPayByDia))}));
+        ASSERT_EQ(scene()->getGachaLevel(), c.gachaLevel);
+        engine::Clock::instance().srand48(17);
+        std::array<int, 4> drawn{};
+        for (int i = 0; i < c.draws; ++i) {
+            engine::Clock::instance().advance(1);
+            Value row = scene()->getSomeCardFromCurrentState();
+            int rareLv = std::atoi(row.at(7).asString().c_str());
+            ASSERT_TRUE(rareLv >= 1 && rareLv <= 4) << rareLv;
+            ++drawn[size_t(rareLv - 1)];
+        }
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_NEAR(drawn[k] / double(c.draws), c.perMille[k] / 1000.0, c.tolerance) << "class " << k + 1;
+        director().end();
+        forgetGame();
+        EvolveScene::resetRunState();
+    }
 }
 
 TEST_F(EvolveSceneTest, DamagedSavesStillGiveACard) {

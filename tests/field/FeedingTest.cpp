@@ -95,6 +95,37 @@ TEST_F(FeedingTest, AMealUsesTheLastFreePlateTheMaterialsAndGivesExperienceAndHe
     EXPECT_EQ(field_->getObject("effectBaseView")->getChildrenCount(), 0u);
 }
 
+TEST_F(FeedingTest, EachSoundKindOfAProductPlaysItsOwnMealSound) {
+    for (int id : {4, 8}) setInt(SettingsKeys::numbered(SettingsKeys::kFoundProductList, id), 1);
+    setInt(SettingsKeys::kCurrentPlateNum, 8);
+    setInt(SettingsKeys::kCurrentPlayerLv, 38);  // no evolution in between
+    launch();
+    ProductsSideTableView* table = openTable();
+    auto mealSounds = [&] {
+        std::vector<std::string> out;
+        for (auto& e : audio_->effects)
+            if (e.path.rfind("Sounds/product/", 0) == 0) out.push_back(e.path);
+        return out;
+    };
+    // Products 2, 3, 8 and 4 have the sound kinds 2, 3, 4 and 5.
+    const std::pair<int, const char*> cases[] = {{2, "Sounds/product/se_product_2.mp3"},
+                                                 {3, "Sounds/product/se_product_3.mp3"},
+                                                 {8, "Sounds/product/se_product_4.mp3"},
+                                                 {4, "Sounds/product/se_product_5.mp3"}};
+    for (auto [id, sound] : cases) {
+        SCOPED_TRACE(id);
+        audio_->effects.clear();
+        table->selectCell(indexOf(table, id));
+        EXPECT_EQ(mealSounds(), std::vector<std::string>{sound});
+    }
+    // No product has a kind outside 1 to 5; one with kind 7 takes the last sound.
+    Value other = PelkaGlobalData::getProductInfoFromId(1).clone();
+    other.asArray()->at(4) = Value("7");
+    audio_->effects.clear();
+    field_->execPutProduct(other);
+    EXPECT_EQ(mealSounds(), std::vector<std::string>{"Sounds/product/se_product_5.mp3"});
+}
+
 TEST_F(FeedingTest, WithoutAFreePlateNothingIsConsumed) {
     launch();
     ProductsSideTableView* table = openTable();

@@ -200,6 +200,24 @@ TEST_F(FieldSceneTest, RecoveringPlatesCostsOneDiaAndFillsEveryFreeSlot) {
     EXPECT_EQ(dialogRows(), std::vector<int>{37});
 }
 
+TEST_F(FieldSceneTest, PlateTimerFillingTheLastSlotWhileTheConfirmationIsOpenMakesOKFree) {
+    setInt(SettingsKeys::kCurrentPlateNum, 7);
+    setTime(SettingsKeys::kLastProductFeedDate, kNow);
+    launch();
+    int dia = PelkaGlobalData::getCurrentPurchaseItemValue();
+    field_->eventFromView("onRecoverPlate", Value());
+    UsePuchaseItemConfirmView* confirm = confirmView();
+    ASSERT_NE(confirm, nullptr);
+    advance(int(GameScene::kCreationInterval) + 1);
+    frames(15);
+    ASSERT_EQ(plateCount(), 8u);  // the timer's plate
+    tapNode(confirm->getOkButton());
+    frames(1);
+    EXPECT_EQ(confirmView(), nullptr);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentPurchaseItem), dia);
+    EXPECT_EQ(dialogRows(), std::vector<int>{36});
+}
+
 TEST_F(FieldSceneTest, RecoveringWithEightPlatesOrWithoutDiaCostsNothing) {
     setInt(SettingsKeys::kCurrentPlateNum, 8);
     launch();
@@ -251,6 +269,8 @@ struct EvolveFollowUp {
     int level;
     int missingHint;  // 0: every hint bought
     std::vector<int> dialogs;
+    bool everyCardCollected = false;
+    bool tutorial33Seen = true;
 };
 
 class EvolveFollowUpTest : public FieldSceneTest, public ::testing::WithParamInterface<EvolveFollowUp> {};
@@ -261,6 +281,14 @@ TEST_P(EvolveFollowUpTest, AfterAnEvolutionMissingScoresAreAnnounced) {
     setInt(SettingsKeys::kCurrentPlayerLv, c.level);
     for (int id = 1; id <= 38; ++id)
         if (id != c.missingHint) setText(SettingsKeys::numbered(SettingsKeys::kPurchasedRecipeHintList, id), "1");
+    if (c.everyCardCollected) {
+        engine::Value history = engine::Value::dictionary();
+        const engine::Value& rows = PelkaGlobalData::getCharaInfoArray();
+        for (size_t i = 0; i < rows.size(); ++i)
+            history.set(rows.at(i).at(0).asString() + "_" + rows.at(i).at(7).asString(), engine::Value("1699990000"));
+        PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaEvolveHistory, history, PelkaUtil::kValueKindRecord);
+    }
+    if (!c.tutorial33Seen) setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 33), 0);
     launch();
     EXPECT_EQ(getInt(SettingsKeys::kIsEvolveDone), 0);
     EXPECT_EQ(dialogRows(), c.dialogs);
@@ -269,7 +297,10 @@ TEST_P(EvolveFollowUpTest, AfterAnEvolutionMissingScoresAreAnnounced) {
 INSTANTIATE_TEST_SUITE_P(Cases, EvolveFollowUpTest,
                          ::testing::Values(EvolveFollowUp{"AllBought", 12, 0, {}},
                                            EvolveFollowUp{"OneMissing", 12, 17, {32}},
-                                           EvolveFollowUp{"AboveLevel38", 39, 17, {}}),
+                                           EvolveFollowUp{"AboveLevel38", 39, 17, {}},
+                                           EvolveFollowUp{"AboveLevel38EveryCardFirstTime", 39, 17, {33}, true, false},
+                                           EvolveFollowUp{"AboveLevel38EveryCardAgain", 39, 17, {}, true, true},
+                                           EvolveFollowUp{"AboveLevel38CardsMissing", 39, 17, {}, false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

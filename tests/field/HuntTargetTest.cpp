@@ -74,7 +74,8 @@ TEST_P(HuntPlaceTest, TheCardShapeChoosesTheColumnsOrRows) {
 INSTANTIATE_TEST_SUITE_P(Cases, HuntPlaceTest,
                          ::testing::Values(PlaceCase{"Portrait", 1, 1, 1, {30, 266}, {285, 195}},
                                            PlaceCase{"Landscape", 13, 2, 2, {196, 170}, {164, 120}},
-                                           PlaceCase{"Square", 23, 3, 3, {0, 0}, {0, 0}}),
+                                           // A square card fills the width: two rows over its face.
+                                           PlaceCase{"Square", 23, 3, 3, {160, 245}, {128, 200}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(HuntTargetTest, WaitingTargetsBobAboutThreeUnitsAndReturn) {
@@ -115,7 +116,12 @@ TEST_F(HuntTargetTest, ATouchPicksTheTargetAndItsUnitsCountOnceItRises) {
     // A second touch on a target already picked does nothing.
     touchTarget(t);
     EXPECT_EQ(field_->huntSlot(slot), 1);
-    frames(49);
+    // The frame after the touch starts the leaving state; its 51st frame (the
+    // 52nd after the touch) frees the slot. 2 + 13 frames have run above.
+    frames(52 - 15 - 1);
+    EXPECT_EQ(t->getHuntState(), HuntTargetView::kLeaving);
+    EXPECT_EQ(targets().size(), 8u);
+    frames(1);
     EXPECT_EQ(targets().size(), 7u);
     EXPECT_EQ(field_->huntSlot(slot), 0);
     EXPECT_EQ(PelkaGlobalData::getMaterialStock(2), 23);
@@ -170,7 +176,10 @@ TEST_F(HuntTargetTest, ATouchPlaysAVoiceAtMostEveryTenFrames) {
         return n;
     };
     EXPECT_EQ(voices(), 1);
-    frames(9);
+    frames(8);  // the cool-down still runs: no voice
+    touchAt(160, 300);
+    EXPECT_EQ(voices(), 1);
+    frames(1);  // ten frames after the first voice
     touchAt(160, 300);
     EXPECT_EQ(voices(), 2);
     EXPECT_FALSE(audio_->paused.empty() && audio_->stopped.empty()) << "the previous voice stops";

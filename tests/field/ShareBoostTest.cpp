@@ -7,6 +7,8 @@
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/nodes/Sprite.h"
 #include "field/SNSShareButtonView.h"
+#include "ui/CurrencyLabel.h"
+#include "ui/DialogTutorialView.h"
 #include "FieldFixture.h"
 
 using engine::Value;
@@ -125,6 +127,63 @@ TEST_F(ShareBoostTest, TheReviewBonusIsCreditedOnce) {
     EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + 10000);
     EXPECT_EQ(getInt(SettingsKeys::kTotalMoney), total);
     EXPECT_EQ(dialogRows(), std::vector<int>{26});
+}
+
+TEST_F(ShareBoostTest, TheReviewPromptComesOnceOnTheFieldAndItsYesPaysTheBonusInPlay) {
+    setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 25), 0);
+    setInt(SettingsKeys::kCurrentPlayerLv, 5);
+    setInt(SettingsKeys::kCurrentMoney, 500);
+    launch();
+    ASSERT_EQ(dialogRows(), std::vector<int>{25});
+    runFor(0.4f);  // the dialog fades in
+    auto* prompt = dynamic_cast<DialogTutorialView*>(root_->getChildren().back().get());
+    ASSERT_NE(prompt, nullptr);
+    tapNode(prompt->getChildByTag(DialogTutorialView::kSecondButtonTag));  // yes
+    EXPECT_EQ(getInt(SettingsKeys::kReviewFlag), 1);
+    EXPECT_TRUE(host_->called("execOpenURL"));
+
+    // The browser takes the app to the background; it comes back on the field.
+    AppDelegate::instance().applicationDidEnterBackground();
+    AppDelegate::instance().applicationWillEnterForeground();
+    frames(2);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentMoney), 10500);
+    EXPECT_EQ(getInt(SettingsKeys::kReviewFlag), 2);
+    EXPECT_EQ(dialogRows(), std::vector<int>{26});
+    auto* money = field_->getObject("currentMoney");
+    auto* label = dynamic_cast<engine::LabelBMFont*>(money->getChildByTag(CurrencyLabel::kTag));
+    EXPECT_EQ(label->getString(), "10500");
+
+    // Never again: not on the next visits, not after a restart.
+    root_->changeScene(1);
+    root_->changeScene(0);
+    frames(1);
+    EXPECT_EQ(dialogRows(), std::vector<int>{26});
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentMoney), 10500);
+}
+
+TEST_F(ShareBoostTest, AYesWhoseReturnWasNeverSeenIsPaidOnceAtTheNextStart) {
+    // The app was ended in the browser after the yes answer.
+    setInt(SettingsKeys::kReviewFlag, 1);
+    setInt(SettingsKeys::kCurrentMoney, 500);
+    launch();
+    frames(2);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentMoney), 10500);
+    EXPECT_EQ(getInt(SettingsKeys::kReviewFlag), 2);
+    field_->onBackFromInActive();
+    frames(2);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentMoney), 10500);
+}
+
+TEST_F(ShareBoostTest, RightAfterAnEvolutionTheReviewPromptWaits) {
+    setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 25), 0);
+    setInt(SettingsKeys::kCurrentPlayerLv, 45);  // past every score: no other message
+    setInt(SettingsKeys::kIsEvolveDone, 1);
+    launch();
+    EXPECT_TRUE(dialogRows().empty());
+    root_->changeScene(1);
+    root_->changeScene(0);
+    frames(1);
+    EXPECT_EQ(dialogRows(), std::vector<int>{25});
 }
 
 TEST_F(ShareBoostTest, TheReviewPromptNeedsLevelFiveAndNoAnswerYet) {

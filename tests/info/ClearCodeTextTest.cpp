@@ -43,6 +43,12 @@ TEST(ClearCodeAnswerTest, OnlyANonEmptyPrintableFirstLineOfAStatus200BodyIsACode
         {"control character", answerOf(200, std::string("VC\x01X", 4)), ""},
         {"NUL byte", answerOf(200, std::string("VC\0X", 4)), ""},
         {"bytes that are not UTF-8", answerOf(200, "VC\xff\xfe"), ""},
+        {"spaces around the code", answerOf(200, "  VC-7Q2X \n"), "VC-7Q2X"},
+        {"blank first line", answerOf(200, "   \nVC-7Q2X"), ""},
+        {"HTML error page", answerOf(200, "<!DOCTYPE html>\n<html><body>500 Internal Server Error</body></html>"), ""},
+        {"HTML page without a doctype", answerOf(200, "<html>\n<head><title>Error</title></head>"), ""},
+        {"text line of an HTML page", answerOf(200, "Service Unavailable\n<HTML><BODY>try later</BODY></HTML>"), ""},
+        {"tag in the line", answerOf(200, "<b>VC</b>"), ""},
     };
     for (const AnswerCase& c : cases) {
         SCOPED_TRACE(c.what);

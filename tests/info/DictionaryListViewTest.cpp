@@ -22,10 +22,11 @@ class RecordingListener : public PelkaCallBack {
 public:
     void eventFromView(const std::string& name, const Value& object) override {
         std::string line = name;
+        // Appended piece by piece: GCC 12 warns (-Wrestrict) on " " + std::to_string(...).
         if (object.isArray())
-            for (const Value& v : *object.asArray()) line += " " + std::to_string(v.asInt());
+            for (const Value& v : *object.asArray()) line.append(" ").append(std::to_string(v.asInt()));
         else if (object.isInt())
-            line += " " + std::to_string(object.asInt());
+            line.append(" ").append(std::to_string(object.asInt()));
         events.push_back(line);
     }
     std::vector<std::string> events;

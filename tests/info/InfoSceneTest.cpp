@@ -171,7 +171,9 @@ TEST_F(InfoSceneTest, AFailedAnswerStoresNothingAndThePlayerMayTryAgain) {
     makeClearPrizeAvailable();
     enter();
     const engine::HttpResponse failures[] = {answerOf(500, "VC7Q2"), answerOf(200, "\nVC7Q2"), answerOf(200, ""),
-                                             answerOf(0, ""), answerOf(200, std::string(100000, 'A'))};
+                                             answerOf(0, ""), answerOf(200, std::string(100000, 'A')),
+                                             answerOf(200, "   \n"),
+                                             answerOf(200, "<!DOCTYPE html>\n<html><body>Internal Server Error</body></html>")};
     for (const engine::HttpResponse& failure : failures) {
         root_->events.clear();
         tapClear();

@@ -87,7 +87,8 @@ JNIEXPORT jboolean JNICALL PROBE(launched)(JNIEnv*, jclass) {
 
 JNIEXPORT jlong JNICALL PROBE(frameCount)(JNIEnv*, jclass) {
     GameThreadGate::Scope scope;
-    return static_cast<jlong>(engine::Director::instance().frameCount());
+    // Host frames that ran (each draws once; the game's steps follow the clock).
+    return static_cast<jlong>(engine::Director::instance().drawCount());
 }
 
 JNIEXPORT jlong JNICALL PROBE(settingInt)(JNIEnv* env, jclass, jstring key, jlong missing) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -51,6 +52,9 @@ TEST_F(GameThreadGateTest, PostedWorkRunsInOrderAndOneFailureStopsNoOther) {
 TEST_F(GameThreadGateTest, ExclusiveWorkWaitsForTheRunningEntryPoint) {
     GameThreadGate::claim();
     std::atomic<bool> ran{false};
+    std::atomic<bool> asking{false};
+    std::atomic<bool> insideFrame{true};
+    bool ranInsideFrame = false;
     bool gotIn = false;
     std::thread host;
     {
@@ -60,13 +64,19 @@ TEST_F(GameThreadGateTest, ExclusiveWorkWaitsForTheRunningEntryPoint) {
         bool shortWait = true;
         std::thread([&] { shortWait = GameThreadGate::runExclusive([&] { ran = true; }, 20ms); }).join();
         EXPECT_FALSE(shortWait);
-        host = std::thread([&] { gotIn = GameThreadGate::runExclusive([&] { ran = true; }, 10s); });
-        std::this_thread::sleep_for(50ms);
+        // A host that asks while the frame runs gets in only once it has ended.
+        host = std::thread([&] {
+            asking = true;
+            gotIn = GameThreadGate::runExclusive([&] { ranInsideFrame = insideFrame.load(); ran = true; }, 10s);
+        });
+        EXPECT_TRUE(testsupport::waitUntil([&] { return asking.load(); }));
         EXPECT_FALSE(ran) << "ran while an entry point was running";
+        insideFrame = false;
     }
     host.join();
     EXPECT_TRUE(gotIn);
     EXPECT_TRUE(ran);
+    EXPECT_FALSE(ranInsideFrame) << "ran while an entry point was running";
 }
 
 }  // namespace

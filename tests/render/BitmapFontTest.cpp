@@ -1,14 +1,17 @@
 // AngelCode .fnt parsing from the real fixture file and from damaged texts,
 // and bitmap-font labels: glyph placement, kerning, alignment, content size
-// under the content scale, skipped characters, drawing with the page.
+// under the content scale, missing characters drawn by the fallback, drawing
+// with the page.
 #include <gtest/gtest.h>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/render/RecordingRenderer.h"
+#include "render/BlockFontRasterizer.h"
 #include "render/RenderFixture.h"
 
 using namespace engine;
+using testsupport::BlockFontRasterizer;
 
 namespace {
 
@@ -123,14 +126,37 @@ TEST_F(BitmapFontTest, LinesAlignWithinTheWidestLine) {
     }
 }
 
-TEST_F(BitmapFontTest, MissingCharacterIsSkippedWithOneLogLine) {
+TEST_F(BitmapFontTest, MissingCharacterIsDrawnByTheFallbackOnceWithOneLogLine) {
+    BlockFontRasterizer::Counts counts;
+    Graphics::setFontRasterizer(std::make_unique<BlockFontRasterizer>(&counts));
     LogCapture capture;
     auto label = LabelBMFont::create("1a0", "digits.fnt");
-    EXPECT_EQ(label->placedGlyphs().size(), 2u);
+    const auto& glyphs = label->placedGlyphs();
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[1].codePoint, U'a');
+    ASSERT_TRUE(glyphs[1].fallback);
+    EXPECT_TRUE(glyphs[1].fallback->hasPixels());
+    // Size 10 of the font's info line: a block 5 x 12 after the advance of "1",
+    // its base line (9.6 rounded below its top) on the font's (8).
+    EXPECT_EQ(glyphs[1].local, Rect(6, 0, 5, 12));
+    EXPECT_EQ(glyphs[2].local.minX(), 11);
+    EXPECT_EQ(label->getContentSize(), Size(17, 10));
     label->setString("a");
     label->setString("0a");
+    EXPECT_EQ(counts.renders, 1);  // drawn once for the font
     EXPECT_EQ(capture.lines().size(), 1u);
     EXPECT_TRUE(capture.contains("U+0061"));
+}
+
+TEST_F(BitmapFontTest, MissingCharacterTakesItsRoomWithoutADrawingRasterizer) {
+    auto label = LabelBMFont::create("1a0", "digits.fnt");  // the estimating rasterizer: sizes, no pixels
+    const auto& glyphs = label->placedGlyphs();
+    ASSERT_EQ(glyphs.size(), 3u);
+    EXPECT_EQ(glyphs[2].local.minX(), 11);
+    EXPECT_FALSE(glyphs[1].fallback->hasPixels());
+    // Once the host installs a drawing rasterizer, the character is drawn anew.
+    Graphics::setFontRasterizer(std::make_unique<BlockFontRasterizer>());
+    EXPECT_TRUE(LabelBMFont::create("a", "digits.fnt")->placedGlyphs().at(0).fallback->hasPixels());
 }
 
 TEST_F(BitmapFontTest, MissingFontGivesAnEmptyLabel) {

@@ -10,14 +10,16 @@ class BlockFontRasterizer : public engine::FontRasterizer {
 public:
     struct Counts {
         int measures = 0;
+        long measuredBytes = 0;
         int renders = 0;
     };
-    explicit BlockFontRasterizer(Counts* counts = nullptr) : counts_(counts) {}
+    // `overhang`: pixels every measured line is wider than its characters (as a glyph's tail).
+    explicit BlockFontRasterizer(Counts* counts = nullptr, float overhang = 0) : counts_(counts), overhang_(overhang) {}
 
     engine::FontMetrics metrics(const std::string& font, float size) override { return estimate_.metrics(font, size); }
     float measure(const std::string& font, float size, std::string_view line) override {
-        if (counts_) ++counts_->measures;
-        return estimate_.measure(font, size, line);
+        if (counts_) ++counts_->measures, counts_->measuredBytes += long(line.size());
+        return line.empty() ? 0 : estimate_.measure(font, size, line) + overhang_;
     }
     engine::Image render(const std::string& font, float size, std::string_view line, engine::Color3B c) override {
         if (counts_) ++counts_->renders;
@@ -31,6 +33,7 @@ public:
 
 private:
     Counts* counts_;
+    float overhang_;
     engine::EstimatedFontRasterizer estimate_;
 };
 

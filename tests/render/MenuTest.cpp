@@ -170,19 +170,22 @@ TEST_F(MenuTest, CallbackMayRemoveTheMenu) {
     EXPECT_EQ(below_.began, 1);
 }
 
-TEST_F(MenuTest, FittedMenuPlacesLikeASpriteOfThePicture) {
+TEST_F(MenuTest, FittedMenuCentresThePictureOnItsLowerLeftCorner) {
     int fired = 0;
     auto item = MenuItemImage::create("square.png", "square.png", [&](Node*) { ++fired; });
     auto menu = Menu::createFitted(item);
     menu->setPosition(50, 60);
     scene_->addChild(menu);
     EXPECT_EQ(menu->getContentSize(), Size(16, 16));
+    // The menu's anchor (its middle) is at (50, 60): its lower-left corner at (42, 52).
     EXPECT_EQ(menu->boundingBox(), Rect(42, 52, 16, 16));
-    EXPECT_EQ(item->convertToWorldSpace({0, 0}), Vec2(42, 52));
-    tap({43, 53});
+    EXPECT_EQ(item->convertToWorldSpace({0, 0}), Vec2(34, 44));
+    tap({43, 53});  // the picture's upper-right quarter
     EXPECT_EQ(fired, 1);
-    menu->setContentSize({32, 32});  // the item stays in the middle
-    EXPECT_EQ(item->convertToWorldSpace({0, 0}), Vec2(42, 52));
+    tap({55, 57});  // inside the menu's box but off the picture
+    EXPECT_EQ(fired, 1);
+    menu->setContentSize({32, 32});  // the picture stays on the lower-left corner
+    EXPECT_EQ(item->convertToWorldSpace({0, 0}), Vec2(26, 36));
 }
 
 TEST_F(MenuTest, OpacityAndTintReachTheImagesAndThePressedTintStays) {

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "backends/sdl/SdlFontRasterizer.h"
+#include "engine/services/FolderAssetFiles.h"
 #include "backends/sdl/SdlHost.h"
 #include "backends/sdl/SdlImageDecoder.h"
 #include "backends/sdl/SdlRenderer.h"
@@ -130,6 +131,30 @@ TEST_F(SdlFrameTest, RotatedPictureIsTintedOnce) {
     expectNear(at(2, 2), {0, 0, 0, 255}, 0, "outside");
 }
 
+TEST_F(SdlFrameTest, APictureLetsItsPixelsGoAfterUploadAndReadsThemBackToStretch) {
+    open(true);
+    Scene* scene = runScene();
+    scene->addChild(LayerColor::create({0, 0, 0}, 255));
+    auto square = Sprite::create("square.png");  // 16 x 16 grey
+    square->setAnchorPoint({0, 0});
+    square->setPosition(10, 10);
+    scene->addChild(square);
+    auto stretched = Sprite::create("portrait.png");
+    stretched->setScale(1.5f);
+    stretched->setPosition(60, 40);
+    scene->addChild(stretched);
+    frames(1);
+    EXPECT_FALSE(square->getTexture()->hasPixels()) << "drawn at its own size: uploaded, pixels dropped";
+    EXPECT_TRUE(stretched->getTexture()->hasPixels()) << "kept for the stretched copies";
+    EXPECT_EQ(square->getContentSize(), Size(16, 16));
+
+    square->setScale(2.5f);  // now stretched: the file is read again
+    frames(1);
+    EXPECT_TRUE(square->getTexture()->hasPixels());
+    expectNear(at(10, 10), {128, 128, 128, 255}, 0, "stretched square, top left");
+    expectNear(at(49, 49), {128, 128, 128, 255}, 0, "stretched square, bottom right");
+}
+
 TEST_F(SdlFrameTest, StretchedPicturesCoverTheirScaledRectangles) {
     open(true);
     Scene* scene = runScene();
@@ -192,6 +217,9 @@ TEST_F(SdlFrameTest, WindowShowsTheSamePixelsAsOffscreen) {
 
 TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     open(true);
+    // The game's fonts, from the real asset folder (the pictures come from the fixtures).
+    Graphics::setFontRasterizer(
+        std::make_unique<SdlFontRasterizer>(std::make_unique<FolderAssetFiles>(VELUNE_TEST_ASSET_DIR)));
     auto* decoder = dynamic_cast<SdlImageDecoder*>(&Graphics::imageDecoder());
     auto* fonts = dynamic_cast<SdlFontRasterizer*>(&Graphics::fontRasterizer());
     auto* renderer = dynamic_cast<SdlRenderer*>(&director().renderer());
@@ -212,4 +240,18 @@ TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     EXPECT_EQ(decoder->decodeCount(), decodes);
     EXPECT_EQ(renderer->uploadCount(), uploads);
     EXPECT_EQ(fonts->renderCount(), renders);
+
+    // One picture at more sizes in every frame than the renderer keeps
+    // stretched copies of when they are not all in use: none is stretched again.
+    for (int i = 0; i < 120; ++i) {
+        auto square = Sprite::create("square.png");
+        square->setScaleX(1.0f + 0.1f * float(i % 10 + 1));  // 120 sizes
+        square->setScaleY(1.0f + 0.1f * float(i / 10 + 1));
+        scene->addChild(square, 5);
+    }
+    frames(1);
+    uploads = renderer->uploadCount();
+    EXPECT_GT(uploads, 64 + 4) << "a stretched copy for each size";
+    frames(3);
+    EXPECT_EQ(renderer->uploadCount(), uploads);
 }

@@ -1,5 +1,5 @@
-// SDL_ttf text: the game's eight font names reach Japanese fonts of the
-// Debian packages, and labels measure and draw real text.
+// SDL_ttf text: the game's eight font names reach the Japanese fonts shipped
+// in the assets, and labels measure and draw real text.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +7,7 @@
 #include "backends/sdl/SdlFontRasterizer.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelTTF.h"
+#include "engine/services/FolderAssetFiles.h"
 #include "render/RenderFixture.h"
 
 using namespace engine;
@@ -17,7 +18,7 @@ class SdlTextTest : public testsupport::RenderFixture {
 protected:
     void SetUp() override {
         RenderFixture::SetUp();
-        auto fonts = std::make_unique<SdlFontRasterizer>();
+        auto fonts = std::make_unique<SdlFontRasterizer>(std::make_unique<FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
         fonts_ = fonts.get();
         Graphics::setFontRasterizer(std::move(fonts));
     }
@@ -32,21 +33,21 @@ TEST_F(SdlTextTest, EveryGameFontNameReachesAJapaneseFont) {
         const char* file;
     };
     const Case cases[] = {
-        {"Helvetica", "ipagp.ttf"},           {"Helvetica-Bold", "NotoSansCJK-Bold.ttc"},
-        {"ArialRoundedMTBold", "NotoSansCJK-Bold.ttc"}, {"STHeitiJ-Light", "ipagp.ttf"},
-        {"STHeitiJ-Medium", "NotoSansCJK-Regular.ttc"}, {"AppleColorEmoji", "ipagp.ttf"},
-        {"HiraKakuProN-W3", "ipagp.ttf"},     {"HiraKakuProN-W6", "NotoSansCJK-Bold.ttc"},
+        {"Helvetica", "fonts/velune-gothic.ttf"},          {"Helvetica-Bold", "fonts/velune-sans-bold.ttf"},
+        {"ArialRoundedMTBold", "fonts/velune-sans-bold.ttf"}, {"STHeitiJ-Light", "fonts/velune-gothic.ttf"},
+        {"STHeitiJ-Medium", "fonts/velune-gothic.ttf"},    {"AppleColorEmoji", "fonts/velune-gothic.ttf"},
+        {"HiraKakuProN-W3", "fonts/velune-gothic.ttf"},    {"HiraKakuProN-W6", "fonts/velune-sans-bold.ttf"},
     };
     for (const Case& c : cases) {
         std::string file = fonts_->fontFileFor(c.name);
-        EXPECT_NE(file.find(c.file), std::string::npos) << c.name << " -> " << file;
+        EXPECT_EQ(file, c.file) << c.name;
         // Japanese text has ink in every face.
         Image line = fonts_->render(c.name, 24, "ハート", Color3B::white());
         ASSERT_TRUE(line.hasPixels()) << c.name;
         EXPECT_TRUE(std::any_of(line.pixels.begin(), line.pixels.end(), [](std::uint8_t v) { return v > 200; }));
     }
     LogCapture capture;
-    EXPECT_NE(fonts_->fontFileFor("Comic Sans").find("ipagp.ttf"), std::string::npos);
+    EXPECT_EQ(fonts_->fontFileFor("Comic Sans"), "fonts/velune-gothic.ttf");
     EXPECT_EQ(capture.lines().size(), 1u);
 }
 

@@ -18,6 +18,7 @@ namespace {
 class Rows : public TableViewDataSource, public TableViewDelegate {
 public:
     int count = 1000;
+    bool reuse = true;  // false: a data source that makes a fresh cell every time
     float length = 40;
     int created = 0;
     std::set<int> shown;
@@ -28,7 +29,7 @@ public:
         return t->getDirection() == ScrollDirection::Horizontal ? Size(length, 100) : Size(200, length);
     }
     RefPtr<TableViewCell> tableCellAtIndex(TableView* table, int idx) override {
-        RefPtr<TableViewCell> cell = table->dequeueCell();
+        RefPtr<TableViewCell> cell = reuse ? table->dequeueCell() : nullptr;
         if (!cell) {
             ++created;
             cell = TableViewCell::create();
@@ -96,6 +97,16 @@ TEST_F(TableViewTest, AThousandRowsScrollPastAHandfulOfCells) {
     EXPECT_EQ(table->liveCellCount() + table->queuedCellCount(), rows_.created);
 }
 
+TEST_F(TableViewTest, CellsOfADataSourceThatNeverReusesDoNotPileUpInTheQueue) {
+    rows_.reuse = false;
+    auto table = makeTable(ScrollDirection::Vertical);
+    for (float y = table->getContentOffset().y; y <= 0; y += 7) table->setContentOffset({0, y});
+    EXPECT_EQ(rows_.created, 1000);
+    EXPECT_LE(table->queuedCellCount(), 12) << "at most one more than the view showed at once";
+    table->reloadData();
+    EXPECT_LE(table->queuedCellCount(), 12);
+}
+
 TEST_F(TableViewTest, DraggingAHorizontalStripReusesCells) {
     auto table = makeTable(ScrollDirection::Horizontal, {400, 100});
     for (int i = 0; i < 200 && table->getContentOffset().x > table->minContainerOffset().x; ++i) {
@@ -158,6 +169,45 @@ TEST_F(TableViewTest, ContentGlidesAfterAFlickAndStops) {
     float stopped = table->getContentOffset().y;
     frames(5);
     EXPECT_EQ(table->getContentOffset().y, stopped);
+}
+
+TEST_F(TableViewTest, AFlickGlidesAsFarAtAnyTouchRate) {
+    // The same finger, 600 points a second upwards for half a second, reported
+    // 60, 120 or 240 times a second (the screen's steps stay at 60).
+    auto glideAfterFlick = [&](int touchesPerSecond) {
+        auto table = makeTable(ScrollDirection::Vertical);
+        const int perStep = touchesPerSecond / 60;
+        const float step = 600.0f / float(touchesPerSecond);
+        Vec2 finger{100, 200};
+        press(finger);
+        for (int frame = 0; frame < 30; ++frame) {
+            for (int i = 0; i < perStep; ++i) move(finger = finger + Vec2(0, step));
+            frames(1);
+        }
+        release(finger);
+        const float released = table->getContentOffset().y;
+        frames(300);
+        EXPECT_FALSE(table->isGliding());
+        const float glide = table->getContentOffset().y - released;
+        table->removeFromParent();
+        return glide;
+    };
+    const float at60 = glideAfterFlick(60);
+    EXPECT_GT(at60, 50.0f);
+    EXPECT_NEAR(glideAfterFlick(120), at60, at60 * 0.02f);
+    EXPECT_NEAR(glideAfterFlick(240), at60, at60 * 0.02f);
+}
+
+TEST_F(TableViewTest, AFingerThatRestsBeforeLiftingDoesNotGlide) {
+    auto table = makeTable(ScrollDirection::Vertical);
+    drag({100, 200}, {0, 200}, 4);
+    EXPECT_TRUE(table->isGliding());
+    table->stopGliding();
+    press({100, 200});
+    for (int i = 1; i <= 10; ++i) move({100, 200.0f + 20.0f * float(i)});
+    frames(12);  // a fifth of a second still
+    release({100, 400});
+    EXPECT_FALSE(table->isGliding());
 }
 
 TEST_F(TableViewTest, OffsetStaysWithinTheContent) {

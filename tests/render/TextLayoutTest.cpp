@@ -50,6 +50,31 @@ TEST_F(TextLayoutTest, BreaksLines) {
     for (const Case& c : cases) EXPECT_EQ(linesOf(c.text, c.wrap), c.lines) << c.text << " in " << c.wrap;
 }
 
+TEST_F(TextLayoutTest, TheMeasuredLineDecidesNotTheSumOfItsCharacters) {
+    testsupport::BlockFontRasterizer fonts(nullptr, 3);  // every line 3 pixels wider than its characters
+    Lines lines;
+    const TextLayout layout = TextLayout::make(fonts, "Helvetica", 10, "abcdefghij", 20);
+    for (auto& line : layout.lines()) lines.push_back(line.text);
+    EXPECT_EQ(lines, (Lines{"abc", "def", "ghi", "j"}));  // "abcd" would be 23 wide
+}
+
+TEST_F(TextLayoutTest, WrappingAParagraphMeasuresWorkInProportionToItsLength) {
+    // A card text with long lines: measuring each growing prefix would take
+    // the square of the line length.
+    auto bytesMeasured = [](int characters, float wrap) {
+        std::string text;
+        for (int i = 0; i < characters; ++i) text += (i % 40 == 39) ? "。" : "あ";
+        testsupport::BlockFontRasterizer::Counts counts;
+        testsupport::BlockFontRasterizer fonts(&counts);
+        TextLayout::make(fonts, "Helvetica", 10, text, wrap);
+        return double(counts.measuredBytes) / double(text.size());
+    };
+    for (float wrap : {100.0f, 2000.0f, 20000.0f}) {
+        EXPECT_LT(bytesMeasured(1000, wrap), 6.0) << "wrap " << wrap;
+        EXPECT_LT(bytesMeasured(4000, wrap), 6.0) << "wrap " << wrap;
+    }
+}
+
 TEST_F(TextLayoutTest, SizeIsTheWidestLineAndAllLineHeights) {
     testsupport::BlockFontRasterizer fonts;
     auto layout = TextLayout::make(fonts, "Helvetica", 10, "ab\nあいう\nc", 0);

@@ -86,6 +86,18 @@ TEST_F(TextureTest, EachFileIsReadAndDecodedOnce) {
     EXPECT_EQ(Graphics::textureCache().size(), 0u);
 }
 
+TEST_F(TextureTest, ASceneChangeFreesWhatOnlyTheOldSceneDrew) {
+    Scene* first = runScene();
+    first->addChild(Sprite::create("portrait.png"));
+    first->addChild(Sprite::create("landscape.jpg"));
+    auto next = Scene::create();
+    next->addChild(Sprite::create("landscape.jpg"));  // made before the change, as a game does
+    director().replaceScene(next);
+    EXPECT_EQ(Graphics::textureCache().find("portrait.png"), nullptr);
+    EXPECT_NE(Graphics::textureCache().find("landscape.jpg"), nullptr);
+    EXPECT_EQ(Graphics::textureCache().size(), 1u);
+}
+
 TEST_F(TextureTest, MissingOrUndecodablePictureGivesAnEmptySpriteAndOneLogLine) {
     for (const char* path : {"Images/nothing_here.png", "digits.fnt"}) {
         LogCapture capture;

@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <optional>
 #include <thread>
 
@@ -14,6 +14,7 @@
 #include "LocalTlsServer.h"
 #include "backends/curl/CurlHttpClient.h"
 #include "engine/base/Log.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -25,12 +26,10 @@ using velune_test::LocalHttpServer;
 // Pumps like the director, one frame at a time, until done() or 20 s.
 template <class Done>
 bool pumpUntil(CurlHttpClient& client, Done done) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!done() && std::chrono::steady_clock::now() < deadline) {
+    return testsupport::waitUntil([&] {
         client.pump();
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
+        return done();
+    });
 }
 
 class CountedOwner : public engine::Ref {
@@ -123,7 +122,9 @@ TEST(CurlHttpClient, ResponsesArriveOnlyThroughPumpOnItsThread) {
         client.get(std::move(request));
         EXPECT_EQ(delivered, 0) << "delivered inside get()";
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));  // both are finished by now, yet wait for a pump
+    // The worker finishes both; they still wait for a pump.
+    EXPECT_TRUE(testsupport::waitUntil([&] { return delivered != 0 || client.finishedCount() == 2; }));
+    EXPECT_EQ(client.finishedCount(), 2u);
     EXPECT_EQ(delivered, 0);
     ASSERT_TRUE(pumpUntil(client, [&] { return delivered == 2; }));
     EXPECT_EQ(deliveredOn, std::this_thread::get_id());
@@ -232,7 +233,14 @@ TEST(CurlHttpClient, ConnectTimeOutIsItsOwnLimit) {
         ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
         fillers.push_back(fd);
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Wait until the listener's accept queue is full: on a listening socket
+    // TCP_INFO reports the queued connections and the queue's limit.
+    auto acceptQueueFull = [&] {
+        tcp_info info{};
+        socklen_t size = sizeof info;
+        return ::getsockopt(listener, IPPROTO_TCP, TCP_INFO, &info, &size) == 0 && info.tcpi_unacked > info.tcpi_sacked;
+    };
+    ASSERT_TRUE(testsupport::waitUntil(acceptQueueFull));
 
     CurlHttpClient client;
     std::optional<HttpResponse> response;

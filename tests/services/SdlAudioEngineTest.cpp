@@ -66,6 +66,24 @@ TEST_F(SdlAudioEngineTest, EffectsPlayPauseAndStopById) {
     EXPECT_NE(audio.playEffect("Sounds/tone.mp3", false), 0u);  // loaded again on use
 }
 
+// Preloads decode in the background: ended, unloaded or played before they
+// are taken, each is finished once (the sanitizer build sees a slip here).
+TEST_F(SdlAudioEngineTest, PreloadsStillDecodingAreEndedUnloadedOrPlayed) {
+    SdlAudioEngine audio(&files);
+    audio.preloadEffect("Sounds/tone.mp3");
+    audio.preloadEffect("Sounds/tone.wav");
+    audio.end();  // both still preloading, perhaps
+    audio.preloadEffect("Sounds/tone.mp3");
+    audio.preloadEffect("Sounds/tone.wav");
+    audio.unloadEffect("Sounds/tone.wav");
+    EXPECT_NE(audio.playEffect("Sounds/tone.mp3", false), 0u);
+    EXPECT_NE(audio.playEffect("Sounds/tone.wav", false), 0u);
+    engine::LogCapture log;
+    audio.preloadEffect("Sounds/not_a_sound.mp3");
+    EXPECT_EQ(audio.playEffect("Sounds/not_a_sound.mp3", false), 0u);
+    EXPECT_EQ(log.lines().size(), 1u) << "a missing sound is logged once";
+}
+
 TEST_F(SdlAudioEngineTest, ManyEffectsAtOnceAllGetAChannel) {
     SdlAudioEngine audio(&files);
     std::vector<unsigned> ids;

@@ -80,6 +80,22 @@ TEST_P(SettingsStoreContract, ContainsAndRemove) {
     EXPECT_TRUE(store->contains("SAVED_KEY_B"));
 }
 
+TEST_P(SettingsStoreContract, BatchAppliesEveryChangeInOrder) {
+    store->setInt("SAVED_KEY_GONE", 5);
+    engine::SettingsBatch batch;
+    batch.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 22)
+        .setString("SAVED_KEY_PENDING_STORE_PURCHASES", "velune_dia_480==I_1+")
+        .remove("SAVED_KEY_GONE")
+        .setInt("SAVED_KEY_TWICE", 1)
+        .setInt("SAVED_KEY_TWICE", 2);
+    EXPECT_TRUE(store->apply(batch));
+    EXPECT_EQ(store->getInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 0), 22);
+    EXPECT_EQ(store->getString("SAVED_KEY_PENDING_STORE_PURCHASES", ""), "velune_dia_480==I_1+");
+    EXPECT_FALSE(store->contains("SAVED_KEY_GONE"));
+    EXPECT_EQ(store->getInt("SAVED_KEY_TWICE", 0), 2);
+    EXPECT_TRUE(store->apply(engine::SettingsBatch()));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Stores, SettingsStoreContract,
     ::testing::Values(

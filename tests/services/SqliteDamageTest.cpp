@@ -1,5 +1,7 @@
-// A damaged settings file is moved aside unchanged, logged, and replaced by a
-// fresh one, so the game starts; a good file that is only busy is left alone.
+// A damaged settings file is salvaged: every row that can still be read goes
+// into a fresh file, the damaged one is kept aside unchanged, the keys that
+// could not be read are logged, and the game starts. Damage met only later,
+// on a read, is salvaged the same way and the game goes on.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -18,6 +20,9 @@ namespace {
 namespace fs = std::filesystem;
 using engine::SqliteSettingsStore;
 
+constexpr int kSavedKeys = 300;
+constexpr int kPageSize = 1024;  // the store's own pages
+
 std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
@@ -34,44 +39,86 @@ void runSql(const std::string& path, const std::string& sql) {
     sqlite3_close(db);
 }
 
-// A healthy save of a few dozen pages, in the layout the store writes.
+std::string savedKey(int i) { return "SAVED_KEY_" + std::to_string(i); }
+std::string savedValue(int i) { return std::to_string(i) + ":" + std::string(200, 'a'); }
+
+// A healthy save of a few hundred rows, written and closed by the store itself.
 void writeGoodSave(const std::string& path) {
-    std::string sql = "CREATE TABLE settings(key TEXT PRIMARY KEY, value);";
-    for (int i = 0; i < 300; ++i)
-        sql += "INSERT INTO settings VALUES('SAVED_KEY_" + std::to_string(i) + "', '" + std::string(200, 'a') + "');";
-    runSql(path, sql);
+    SqliteSettingsStore store(fs::path(path).parent_path().string());
+    for (int i = 0; i < kSavedKeys; ++i) store.setString(savedKey(i), savedValue(i));
+}
+
+// The pages of the settings table's leaves (page type 13), in file order.
+std::vector<int> tableLeafPages(const std::string& bytes) {
+    std::vector<int> pages;
+    for (int page = 2; page * kPageSize <= static_cast<int>(bytes.size()); ++page)
+        if (bytes[(page - 1) * kPageSize] == 13) pages.push_back(page);
+    return pages;
+}
+
+void damagePage(const std::string& path, const std::function<void(std::string& bytes, int pageStart)>& change) {
+    writeGoodSave(path);
+    std::string bytes = readFile(path);
+    std::vector<int> leaves = tableLeafPages(bytes);
+    ASSERT_GT(leaves.size(), 10u);
+    change(bytes, (leaves[leaves.size() / 2] - 1) * kPageSize);
+    writeFile(path, bytes);
 }
 
 std::vector<std::string> keptCopies(const std::string& dir) {
     std::vector<std::string> found;
     for (auto& entry : fs::directory_iterator(dir)) {
         std::string name = entry.path().filename().string();
-        if (name.rfind("settings.sqlite3.damaged-", 0) == 0) found.push_back(entry.path().string());
+        if (name.rfind("settings.sqlite3.damaged-", 0) == 0 && name.find("-wal") == std::string::npos &&
+            name.find("-shm") == std::string::npos)
+            found.push_back(entry.path().string());
     }
     std::sort(found.begin(), found.end());
     return found;
 }
 
+// Kinds of damage, how many of the saved rows must come through, and
+// whether the key of every lost row can still be named (not when the pages
+// of the key index are gone too).
 struct Damage {
     const char* name;
     std::function<void(const std::string& path)> make;
+    int mustSurvive;
+    bool lossesNamed = true;
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
 
 class DamagedSave : public ::testing::TestWithParam<Damage> {};
 
-TEST_P(DamagedSave, IsKeptAsideAndAFreshStoreIsUsed) {
+TEST_P(DamagedSave, EveryReadableRowIsCarriedIntoAFreshFileAndTheRestIsNamed) {
     velune_test::TempDirectory dir;
     std::string path = dir.file("settings.sqlite3");
     GetParam().make(path);
     std::string damagedBytes = readFile(path);
+    int survived = 0;
     {
         engine::LogCapture log;
         SqliteSettingsStore store(dir.path());
         ASSERT_TRUE(store.isDurable());
-        EXPECT_TRUE(log.contains("is damaged")) << (log.lines().empty() ? "" : log.lines().front());
-        EXPECT_EQ(store.getInt("SAVED_KEY_0", -1), -1);
+        EXPECT_TRUE(store.keepsProgress());
+        ASSERT_TRUE(log.contains("is damaged")) << (log.lines().empty() ? "" : log.lines().front());
+        for (int i = 0; i < kSavedKeys; ++i) {
+            std::string value = store.getString(savedKey(i), "");
+            if (value.empty()) {
+                // A row that did not come through is named, unless nothing could be read at all.
+                if (GetParam().mustSurvive == 0) continue;  // nothing could be read at all
+                if (GetParam().lossesNamed) {
+                    EXPECT_TRUE(log.contains(" " + savedKey(i))) << savedKey(i) << " was lost without a word";
+                } else {
+                    EXPECT_TRUE(log.contains("unreachable")) << savedKey(i) << " was lost without a word";
+                }
+                continue;
+            }
+            EXPECT_EQ(value, savedValue(i));
+            ++survived;
+        }
+        EXPECT_GE(survived, GetParam().mustSurvive);
         store.setInt("SAVED_KEY_CURRENT_MONEY", 300);
     }
     auto kept = keptCopies(dir.path());
@@ -82,33 +129,62 @@ TEST_P(DamagedSave, IsKeptAsideAndAFreshStoreIsUsed) {
     SqliteSettingsStore reopened(dir.path());
     EXPECT_TRUE(log.lines().empty()) << log.lines().front();
     EXPECT_EQ(reopened.getInt("SAVED_KEY_CURRENT_MONEY", 0), 300);
+    int survivedAgain = 0;
+    for (int i = 0; i < kSavedKeys; ++i) survivedAgain += reopened.getString(savedKey(i), "") == savedValue(i);
+    EXPECT_EQ(survivedAgain, survived);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, DamagedSave,
     ::testing::Values(
-        Damage{"NotADatabase", [](const std::string& path) { writeFile(path, std::string(8192, '#')); }},
+        Damage{"NotADatabase", [](const std::string& path) { writeFile(path, std::string(8192, '#')); }, 0},
+        Damage{"EmptyFile", [](const std::string& path) { writeFile(path, ""); }, 0},
         Damage{"HeaderWiped",
                [](const std::string& path) {
                    writeGoodSave(path);
                    std::string bytes = readFile(path);
                    std::fill(bytes.begin(), bytes.begin() + 100, '\0');
                    writeFile(path, bytes);
-               }},
-        Damage{"PagesOverwritten",
+               },
+               0},
+        // One flipped byte in a leaf's count of fragmented free bytes: the
+        // check complains, every row still reads.
+        Damage{"FreeSpaceCountFlipped",
+               [](const std::string& path) {
+                   damagePage(path, [](std::string& bytes, int page) { bytes[page + 7] ^= 0x10; });
+               },
+               kSavedKeys},
+        // A key changed in the key index only: a quick check misses it, and
+        // the key could be neither read nor written through the index.
+        Damage{"KeyIndexEntryChanged",
                [](const std::string& path) {
                    writeGoodSave(path);
                    std::string bytes = readFile(path);
-                   std::fill(bytes.begin() + 4096, bytes.begin() + 3 * 4096, '\xff');
+                   for (int page = 2; page * kPageSize <= static_cast<int>(bytes.size()); ++page) {
+                       if (bytes[(page - 1) * kPageSize] != 10) continue;  // an index leaf
+                       auto at = bytes.find("SAVED_KEY_1", (page - 1) * kPageSize);
+                       ASSERT_LT(at, static_cast<std::size_t>(page * kPageSize));
+                       bytes[at + 10] = '~';
+                       break;
+                   }
                    writeFile(path, bytes);
-               }},
-        Damage{"Truncated",
+               },
+               kSavedKeys},
+        Damage{"LeafPageOverwritten",
+               [](const std::string& path) {
+                   damagePage(path, [](std::string& bytes, int page) {
+                       std::fill(bytes.begin() + page, bytes.begin() + page + kPageSize, '\xff');
+                   });
+               },
+               kSavedKeys - 10},
+        Damage{"TruncatedToHalf",
                [](const std::string& path) {
                    writeGoodSave(path);
-                   fs::resize_file(path, fs::file_size(path) / 2);
-               }},
+                   fs::resize_file(path, fs::file_size(path) / 2 / kPageSize * kPageSize);
+               },
+               kSavedKeys / 4, false},
         Damage{"ForeignTable",
-               [](const std::string& path) { runSql(path, "CREATE TABLE settings(name, data, extra);"); }}),
+               [](const std::string& path) { runSql(path, "CREATE TABLE settings(name, data, extra);"); }, 0}),
     [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
 TEST(DamagedSaveCompanions, LogFilesMoveWithTheDamagedFile) {
@@ -128,23 +204,57 @@ TEST(DamagedSaveCompanions, LogFilesMoveWithTheDamagedFile) {
     EXPECT_EQ(SqliteSettingsStore(dir.path()).getInt("SAVED_KEY_CURRENT_MONEY", 0), 1);
 }
 
-TEST(DamagedSaveCompanions, ABusyGoodFileIsNeverMovedAside) {
+// A kill between moving the damaged file aside and renaming the fresh one.
+TEST(DamagedSaveCompanions, AnInterruptedSalvageIsCompletedAtTheNextStart) {
+    velune_test::TempDirectory dir;
+    writeGoodSave(dir.file("settings.sqlite3"));
+    fs::rename(dir.file("settings.sqlite3"), dir.file("settings.sqlite3.salvage"));
+    engine::LogCapture log;
+    SqliteSettingsStore store(dir.path());
+    EXPECT_TRUE(log.contains("salvage was interrupted"));
+    EXPECT_EQ(store.getString(savedKey(7), ""), savedValue(7));
+    EXPECT_FALSE(fs::exists(dir.file("settings.sqlite3.salvage")));
+}
+
+// Damage that appears while the game runs: the read that meets it salvages
+// the file, and play goes on with every row that can be read.
+TEST(DamagedSaveCompanions, DamageMetOnAReadIsSalvagedAndPlayGoesOn) {
     velune_test::TempDirectory dir;
     std::string path = dir.file("settings.sqlite3");
     writeGoodSave(path);
-    sqlite3* other = nullptr;
-    ASSERT_EQ(sqlite3_open(path.c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    SqliteSettingsStore store(dir.path());
+    ASSERT_EQ(store.getString(savedKey(0), ""), savedValue(0));
+
+    std::string bytes = readFile(path);
+    std::vector<int> leaves = tableLeafPages(bytes);
+    ASSERT_GT(leaves.size(), 10u);
+    int damaged = leaves[leaves.size() / 2];
     {
-        engine::LogCapture log;
-        SqliteSettingsStore store(dir.path());
-        EXPECT_FALSE(store.isDurable());
-        EXPECT_FALSE(log.contains("damaged"));
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file.seekp((damaged - 1) * kPageSize);
+        file << std::string(kPageSize, '\xff');
     }
-    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
-    EXPECT_TRUE(keptCopies(dir.path()).empty());
-    EXPECT_EQ(SqliteSettingsStore(dir.path()).getString("SAVED_KEY_299", ""), std::string(200, 'a'));
+    // Another client's write makes the store read the file again.
+    runSql(path, "PRAGMA user_version=7");
+
+    engine::LogCapture log;
+    int survived = 0;
+    for (int i = 0; i < kSavedKeys; ++i) {
+        std::string value = store.getString(savedKey(i), "");
+        if (value.empty()) {
+            EXPECT_TRUE(log.contains(" " + savedKey(i))) << savedKey(i) << " was lost without a word";
+            continue;
+        }
+        EXPECT_EQ(value, savedValue(i));
+        ++survived;
+    }
+    EXPECT_TRUE(log.contains("is damaged"));
+    EXPECT_GE(survived, kSavedKeys - 10);
+    EXPECT_LT(survived, kSavedKeys);
+    ASSERT_TRUE(store.isDurable());
+    store.setInt("SAVED_KEY_CURRENT_MONEY", 55);
+    EXPECT_EQ(keptCopies(dir.path()).size(), 1u);
+    EXPECT_EQ(SqliteSettingsStore(dir.path()).getInt("SAVED_KEY_CURRENT_MONEY", 0), 55);
 }
 
 }  // namespace

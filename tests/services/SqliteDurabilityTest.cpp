@@ -8,6 +8,8 @@
 
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <iostream>
 #include <random>
 #include <string>
 #include <thread>
@@ -94,6 +96,64 @@ TEST(SqliteSettingsStoreDurability, EveryReturnedWriteSurvivesSigkill) {
         EXPECT_EQ(listStep % kListKeys, reported % kListKeys);
         EXPECT_EQ(list, listText(static_cast<std::int32_t>(listStep)));
     }
+}
+
+// The write-ahead log lost with the kill (a damaged card, a careless copy):
+// the save keeps what the background checkpoint folded in, about a second
+// after each write, instead of reverting the whole session. The child plays
+// like the game, a write every few frames; each round is a fresh install,
+// whose every row would otherwise live only in the log.
+TEST(SqliteSettingsStoreDurability, ALostLogCostsAboutASecondOfPlay) {
+    using Clock = std::chrono::steady_clock;
+    constexpr int kLostLogRounds = 4;
+    constexpr auto kWriteGap = std::chrono::milliseconds(30);
+    std::mt19937 random(77);
+    std::uniform_int_distribution<int> sessionMs(1500, 3000);
+    double worstLossSeconds = 0;
+
+    for (int round = 0; round < kLostLogRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        velune_test::TempDirectory dir;
+        int pipeFds[2];
+        ASSERT_EQ(pipe(pipeFds), 0);
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            close(pipeFds[0]);
+            SqliteSettingsStore store(dir.path());
+            if (!store.isDurable()) _exit(2);
+            for (std::int32_t step = 1;; ++step) {
+                store.setInt("SAVED_KEY_STEP", step);
+                report(pipeFds[1], step);
+                std::this_thread::sleep_for(kWriteGap);
+            }
+        }
+        close(pipeFds[1]);
+        std::vector<Clock::time_point> reportedAt{Clock::now()};  // index = step
+        const auto killAt = Clock::now() + std::chrono::milliseconds(sessionMs(random));
+        std::int32_t step = 0;
+        while (Clock::now() < killAt && read(pipeFds[0], &step, sizeof step) == sizeof step)
+            reportedAt.push_back(Clock::now());
+        kill(child, SIGKILL);
+        waitpid(child, nullptr, 0);
+        close(pipeFds[0]);
+
+        std::filesystem::remove(dir.file("settings.sqlite3-wal"));
+        std::filesystem::remove(dir.file("settings.sqlite3-shm"));
+        SqliteSettingsStore store(dir.path());
+        const std::int64_t kept = store.getInt("SAVED_KEY_STEP", 0);
+        const std::int64_t last = static_cast<std::int64_t>(reportedAt.size()) - 1;
+        ASSERT_GT(kept, 0) << "the whole session of " << last << " writes was lost with the log";
+        ASSERT_LE(kept, last);
+        const double loss =
+            std::chrono::duration<double>(reportedAt[static_cast<std::size_t>(last)] -
+                                          reportedAt[static_cast<std::size_t>(kept)])
+                .count();
+        worstLossSeconds = std::max(worstLossSeconds, loss);
+        EXPECT_LT(loss, 3.0) << "kept step " << kept << " of " << last;
+    }
+    RecordProperty("worst_lost_seconds", std::to_string(worstLossSeconds));
+    std::cout << "a lost log cost at most " << worstLossSeconds << " s of play\n";
 }
 
 }  // namespace

@@ -6,14 +6,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 
 #include "TempDirectory.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 #include "engine/base/Log.h"
+#include "support/WaitUntil.h"
 
 extern char** environ;
 
@@ -65,6 +64,33 @@ TEST(SqliteSettingsStore, SaveIsAPlainTableAnySqliteClientReads) {
     SqliteSettingsStore reopened(dir.path());
     EXPECT_EQ(reopened.getInt("SAVED_KEY_CURRENT_MONEY", 0), 1200);
     EXPECT_EQ(reopened.getString("SAVED_KEY_BOOST_TIME", ""), "1700000000");
+}
+
+TEST(SqliteSettingsStore, BatchIsOneTransactionThatSurvivesReopeningOrLeavesNothing) {
+    velune_test::TempDirectory dir;
+    {
+        SqliteSettingsStore store(dir.path());
+        store.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 2);
+        engine::SettingsBatch credit;
+        credit.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 22).remove("SAVED_KEY_PENDING_STORE_PURCHASES");
+        EXPECT_TRUE(store.apply(credit));
+    }
+    // Another client makes one key unwritable: a batch touching it writes none of its keys.
+    EXPECT_EQ(runSqliteShell(dir.file("settings.sqlite3"),
+                             "CREATE TRIGGER refuse BEFORE INSERT ON settings WHEN NEW.key = 'SAVED_KEY_REFUSED' "
+                             "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+              "");
+    SqliteSettingsStore store(dir.path());
+    EXPECT_EQ(store.getInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 0), 22);
+    engine::LogCapture log;
+    engine::SettingsBatch batch;
+    batch.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 42).setInt("SAVED_KEY_REFUSED", 1);
+    EXPECT_FALSE(store.apply(batch));
+    EXPECT_TRUE(log.contains("cannot write SAVED_KEY_REFUSED"));
+    EXPECT_TRUE(log.contains("rolled back"));
+    EXPECT_EQ(store.getInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 0), 22);
+    store.setInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 23);  // the connection is usable afterwards
+    EXPECT_EQ(store.getInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", 0), 23);
 }
 
 TEST(SqliteSettingsStore, SecondProcessWritesAreSeenAtTheNextRead) {
@@ -121,22 +147,21 @@ TEST(SqliteSettingsStore, BackgroundThreadFoldsTheLogIntoTheMainFile) {
     for (int i = 0; i < 3000; ++i) store.setInt("SAVED_KEY_COUNTER", i);  // about 3000 log pages
 
     // Once the writes pause, the thread checkpoints and restarts the log itself.
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (store.backgroundRestartCount() == 0 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    ASSERT_GT(store.checkpointCount(), 0u);
-    ASSERT_GT(store.backgroundRestartCount(), 0u);
-    // Writes have stopped, so at most one more checkpoint runs; let it finish.
-    for (auto seen = store.checkpointCount();; seen = store.checkpointCount()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
-        if (store.checkpointCount() == seen) break;
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return store.backgroundRestartCount() > 0; }));
+    EXPECT_GT(store.checkpointCount(), 0u);
 
-    // The main file alone, without its log, already holds the values.
+    // The main file alone, without its log, already holds the values. One
+    // more checkpoint may still be writing it, so a copy taken meanwhile may
+    // be torn: copies are taken until one reads back.
     velune_test::TempDirectory copy;
-    std::filesystem::copy_file(dir.file("settings.sqlite3"), copy.file("settings.sqlite3"));
-    EXPECT_EQ(runSqliteShell(copy.file("settings.sqlite3"), "SELECT value FROM settings WHERE key = 'SAVED_KEY_FIRST'"),
-              "kept");
+    std::string first;
+    EXPECT_TRUE(testsupport::waitUntil([&] {
+        std::filesystem::copy_file(dir.file("settings.sqlite3"), copy.file("settings.sqlite3"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        first = runSqliteShell(copy.file("settings.sqlite3"), "SELECT value FROM settings WHERE key = 'SAVED_KEY_FIRST'");
+        return first == "kept";
+    }));
+    EXPECT_EQ(first, "kept");
 }
 
 TEST(SqliteSettingsStore, UnusableDataDirectoryKeepsValuesInMemory) {

@@ -145,6 +145,29 @@ TEST_F(PurchaseDialogsTest, MaterialsForHeartsNeedFifteenThousand) {
     EXPECT_EQ(soundCount("Sounds/se_cancel.mp3"), 1);
 }
 
+TEST_F(PurchaseDialogsTest, MaterialAtItsCapIsRefusedBeforeAnythingIsChargedForHeartsAndDia) {
+    setCurrencies(30000, 5);
+    PelkaGlobalData::setMaterialStock(2, PelkaGlobalData::kMaterialStockMax);
+    openShop();
+    tapNode(shop_->getObject("mateiralButton"));
+    auto* dialog = openView<PurchaseMaterialView>();
+    ASSERT_NE(dialog, nullptr);
+    for (int button : {PurchaseMaterialView::kHeartButtonTag + 2, PurchaseMaterialView::kDiaButtonTag + 2}) {
+        SCOPED_TRACE(button);
+        closeMessages();
+        tapTag(dialog, button);
+        EXPECT_EQ(confirmationIn(dialog), nullptr);
+        EXPECT_EQ(messages(), std::vector<int>{PurchaseMaterialView::kStockFullMessage});
+    }
+    // The shop applies no purchase that would add nothing, whoever asks.
+    shop_->eventFromView("onPurchaseMaterial", Value::array({Value(2), Value(1)}));
+    shop_->eventFromView("onPurchaseMaterial", Value::array({Value(2), Value(0)}));
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentMoney), 30000);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentPurchaseItem), 5);
+    EXPECT_EQ(PelkaGlobalData::getMaterialStock(2), PelkaGlobalData::kMaterialStockMax);
+    EXPECT_EQ(soundCount("Sounds/se_cheer.mp3"), 0);
+}
+
 TEST_F(PurchaseDialogsTest, MaterialsForDiaAndTheEmptyStockColour) {
     setCurrencies(0, 1);
     openShop();

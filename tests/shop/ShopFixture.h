@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/LayoutInspector.h"
 #include "app/AppDelegate.h"
 #include "bridge/HostCalls.h"
 #include "bridge/NativeCallBacker.h"
@@ -123,6 +124,18 @@ protected:
             if (auto* d = dynamic_cast<DialogTutorialView*>(child.get())) rows.push_back(d->getRowNumber());
         return rows;
     }
+    // Taps OK on every message on screen, newest first, as the player would.
+    void closeMessages() {
+        for (;;) {
+            DialogTutorialView* newest = nullptr;
+            for (auto& child : root_->getChildren())
+                if (auto* d = dynamic_cast<DialogTutorialView*>(child.get())) newest = d;
+            if (!newest) return;
+            frames(30);  // its fade-in
+            tapTag(newest, DialogTutorialView::kFirstButtonTag);
+            frames(30);  // its fade-out
+        }
+    }
     bool tabBarTouchable() { return root_->getTabBar()->getMenu()->isEnabled(); }
 
     int soundCount(const std::string& path) const {
@@ -137,11 +150,10 @@ protected:
         director().touchDispatcher().touchBegan(1, pixel);
         director().touchDispatcher().touchEnded(1, pixel);
     }
-    // Taps the middle of a node as it is on screen, then runs a frame.
+    // Taps the middle of a node where it is drawn (a button's picture), then runs a frame.
     void tapNode(const engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        engine::Size size = node->getContentSize();
-        tapPixel(pixelOf(node->convertToWorldSpace({size.width / 2, size.height / 2})));
+        tapPixel(LayoutInspector::tapPixelOf(node));
         frames(1);
     }
     void tapTag(engine::Node* parent, int tag) {

@@ -1,7 +1,8 @@
 // The shop drawn for real (SDL, offscreen) with the shipped content under
 // the real root scene: the scene, each purchase dialog, the dia store with
-// its loading cover, and the score book draw. The frames are written as PNG
-// files for a look.
+// its loading cover, and the score book draw, each with every reachable
+// button showing its own picture where a finger taps it. The frames are
+// also written as PNG files for a look.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include "shop/PurchaseHeartView.h"
 #include "shop/PurchaseMaterialView.h"
 #include "shop/ShoppingPurchaseView.h"
+#include "ui/LayoutInspector.h"
 #include "ShopFixture.h"
 #include "support/OffscreenFrame.h"
 
@@ -30,15 +32,16 @@ protected:
         ShopFixture::TearDown();
     }
     double brightness() const { return frame_.brightness(); }
-    void shot(const std::string& name) {
+    void shot(const std::string& name, bool controls = true) {
         frames(30);
         frame_.shot("shop_" + name + ".png");
+        if (controls) frame_.expectControlsShowWhereTapped(name);
     }
     testsupport::OffscreenFrame frame_;
 };
 
 TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {
-    setCurrencies(12345, 7);
+    setCurrencies(20000, 7);  // enough for a material by hearts: its confirmation shows
     for (int id : {1, 2, 3}) setText(key(SettingsKeys::kFoundRecipeHintList, id), "1");
     setInt(key(SettingsKeys::kFoundProductList, 2), 1);
     openShop();
@@ -55,6 +58,12 @@ TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {
     auto* material = openView<PurchaseMaterialView>();
     material->onPurchaseByHeart(material->getChildByTag(PurchaseMaterialView::kHeartButtonTag + 2));
     shot("material_confirm");
+    closeMessages();  // too few hearts for the confirmation
+    PelkaGlobalData::setMaterialStock(3, PelkaGlobalData::kMaterialStockMax);
+    material->onPurchaseByHeart(material->getChildByTag(PurchaseMaterialView::kHeartButtonTag + 3));
+    shot("material_full");
+    EXPECT_EQ(messages(), std::vector<int>{PurchaseMaterialView::kStockFullMessage});
+    closeMessages();
     material->onClosePurchaseMaterialView();
 
     shop_->onPurchaseMoney();
@@ -64,8 +73,10 @@ TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {
     shop_->onPurchaseItem();
     shot("dia");
     openView<PurchaseDiaView>()->execActualPurchaseEvent(1);
-    shot("dia_loading");
-    openView<PurchaseDiaView>()->onCancelPurchase();
+    shot("dia_loading", false);
+    // The loading cover takes every touch: no button can be reached under it.
+    EXPECT_TRUE(LayoutInspector(director().runningScene()).reachableControls().empty());
+    openView<PurchaseDiaView>()->onCancelPurchase(openView<PurchaseDiaView>()->getWorkingProductId());
     frames(2);
     openView<PurchaseDiaView>()->onClosePurchaseDiaView();
 

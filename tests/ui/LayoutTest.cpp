@@ -45,13 +45,16 @@ TEST_F(LayoutTest, GridValuesOnEveryScreenShape) {
         EXPECT_NEAR(PelkaUtil::convert480HeightToScreenHeight(480), c.topDesign, 1e-3);
         EXPECT_NEAR(PelkaUtil::convert480HeightToScreenHeight(240), c.topDesign / 2, 1e-3);
 
-        // A touch on the bottom edge is below the grid on tall screens and
-        // above it on wide ones; one at the design point comes back as it.
+        // A touch converts to the design point drawn under it: the bottom
+        // edge is grid y 0 on every shape, and a touch where a node at
+        // (100, 200) is drawn comes back as (100, 200).
         engine::Touch bottom;
         bottom.locationInView = {0, c.height};
-        EXPECT_NEAR(PelkaUtil::getActualPosFromDeviceTouch(bottom).y, -c.offsetY / c.scale, 1e-3);
+        EXPECT_NEAR(PelkaUtil::getActualPosFromDeviceTouch(bottom).y, 0, 1e-3);
+        auto node = engine::Node::create();
+        ViewHelper::setOriginWithOutAnchor(node, 100, 200);
         engine::Touch touch;
-        touch.locationInView = pixelOf(100, 200);
+        touch.locationInView = pixelOfPoint(node->convertToWorldSpace({0, 0}));
         Vec2 p = PelkaUtil::getActualPosFromDeviceTouch(touch);
         EXPECT_NEAR(p.x, 100, 1e-3);
         EXPECT_NEAR(p.y, 200, 1e-3);

@@ -9,8 +9,13 @@
 #include "bridge/NativeCallBacker.h"
 #include "core/PelkaUtil.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
+#include "engine/services/MemorySettingsStore.h"
+#include "engine/services/Platform.h"
+#include "engine/nodes/Sprite.h"
+#include "engine/render/Graphics.h"
 #include "ui/DialogTutorialView.h"
 #include "ui/PelkaButtonListView.h"
 #include "ui/RootScene.h"
@@ -142,6 +147,16 @@ TEST_F(RootSceneTest, ASceneMayAskForTheNextSceneFromItsOwnCode) {
     EXPECT_EQ(field->referenceCount(), 1);  // released with the next frame
 }
 
+TEST_F(RootSceneTest, PicturesOnlyTheOldSceneDrewAreFreedWithIt) {
+    start(3);
+    const std::string picture = "Images/util/button_tape/tape_button_purchase.png";
+    root_->getCurrentScene()->addChild(engine::Sprite::create(picture));
+    ASSERT_NE(engine::Graphics::textureCache().find(picture), nullptr);
+    root_->changeScene(1);
+    frames(2);
+    EXPECT_EQ(engine::Graphics::textureCache().find(picture), nullptr);
+}
+
 TEST_F(RootSceneTest, DialogMessagesShowEveryTimeAndReportToTheScene) {
     start(3);
     root_->eventFromView("onDialogMsg", Value(14));
@@ -247,6 +262,28 @@ TEST_F(RootSceneTest, HostEventsReachTheOpenDiaStoreOrAreOnlyLogged) {
     EXPECT_EQ(store.events.size(), 3u);
 }
 
+TEST_F(RootSceneTest, EachPriceFailureLetsTheNextRequestGoOutAndReachesTheStore) {
+    start(3);
+    PurchaseListener store;
+    root_->setPurchaseEventCallBackForChild(&store);
+    auto asks = [&] {
+        return std::count_if(host_->calls.begin(), host_->calls.end(),
+                             [](auto& c) { return c.rfind("getPurchaseItemInfoListAsync", 0) == 0; });
+    };
+    for (const char* failure : {"GetInfoTimeOut", "GetInfoIsInvalid", "FailedGetInfo"}) {
+        SCOPED_TRACE(failure);
+        ASSERT_TRUE(root_->isPurchaseInfoRequested());
+        store.events.clear();
+        native(std::string("InAppPurchase_") + failure, "", 0);
+        EXPECT_FALSE(root_->isPurchaseInfoRequested());
+        EXPECT_EQ(store.events, (std::vector<std::string>{std::string(failure) + "  0"}));
+        auto before = asks();
+        root_->updatePurchaseItemInfo();
+        EXPECT_EQ(asks(), before + 1);
+    }
+    root_->setPurchaseEventCallBackForChild(nullptr);
+}
+
 TEST_F(RootSceneTest, BannerFollowsBackgroundAndTheEventServerSetting) {
     OutsideAddresses::setEventServerBase("http://127.0.0.1:8080/velune");
     start(3);
@@ -272,6 +309,27 @@ TEST_F(RootSceneTest, BannerFollowsBackgroundAndTheEventServerSetting) {
     EXPECT_EQ(placeholders, 1);
 }
 
+TEST_F(RootSceneTest, BannerHeightIsRoundedToWholePoints) {
+    // 50 design units are 112.5 points at 720 wide and 168.75 at 1080 wide.
+    const struct {
+        float width, height;
+        const char* call;
+    } cases[] = {
+        {640, 960, "drawWebView http://127.0.0.1:8080/velune/banner_android.php 1 0 860 640 100"},
+        {720, 1280, "drawWebView http://127.0.0.1:8080/velune/banner_android.php 1 0 1167 720 113"},
+        {1080, 1920, "drawWebView http://127.0.0.1:8080/velune/banner_android.php 1 0 1751 1080 169"},
+    };
+    OutsideAddresses::setEventServerBase("http://127.0.0.1:8080/velune");
+    start(3);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.width);
+        useWindow(c.width, c.height);
+        host_->calls.clear();
+        root_->drawBottomBanner();
+        EXPECT_EQ(host_->calls, (std::vector<std::string>{"removeWebView 1", c.call}));
+    }
+}
+
 TEST_F(RootSceneTest, SceneNumbersWithoutASceneShowAnEmptyOne) {
     engine::LogCapture log;
     start(0, false);
@@ -280,4 +338,43 @@ TEST_F(RootSceneTest, SceneNumbersWithoutASceneShowAnEmptyOne) {
     EXPECT_TRUE(log.contains("scene 7 is not available yet"));
     root_->changeScene(0);
     EXPECT_TRUE(log.contains("scene 0 is not available yet"));
+}
+
+namespace {
+
+// A save that stops taking writes during play (the disk filled up).
+class StoreThatStopsKeeping : public engine::MemorySettingsStore {
+public:
+    bool keepsProgress() override { return keeps; }
+    void checkpointSoon() override { ++checkpointRequests; }
+    bool keeps = true;
+    int checkpointRequests = 0;
+};
+
+}  // namespace
+
+TEST_F(RootSceneTest, ThePlayerIsToldOnceARunWhenProgressCannotBeSaved) {
+    auto owned = std::make_unique<StoreThatStopsKeeping>();
+    StoreThatStopsKeeping* store = owned.get();
+    engine::Platform::setSettings(std::move(owned));
+    start(3);
+    runFor(0.5f);
+    EXPECT_TRUE(dialogs().empty());
+    // Changing scenes asks the save to checkpoint.
+    const int requests = store->checkpointRequests;
+    tapTab(2);
+    EXPECT_EQ(store->checkpointRequests, requests + 1);
+
+    store->keeps = false;
+    runFor(0.5f);
+    ASSERT_EQ(dialogs().size(), 1u);
+    auto* heading = dynamic_cast<engine::LabelTTF*>(dialogs()[0]->getChildByTag(DialogTutorialView::kHeadingTag));
+    ASSERT_NE(heading, nullptr);
+    EXPECT_EQ(heading->getString(), "進行を保存できない");
+    tapNode(dialogs()[0]->getChildByTag(DialogTutorialView::kFirstButtonTag));
+    EXPECT_TRUE(dialogs().empty());
+    // Play goes on and the message does not come back.
+    tapTab(3);
+    runFor(1.0f);
+    EXPECT_TRUE(dialogs().empty());
 }

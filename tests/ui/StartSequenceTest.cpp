@@ -59,7 +59,9 @@ protected:
         for (auto& key : allKeys()) {
             if (!store.contains(key)) continue;
             std::int64_t i = store.getInt(key, -999999);
-            values[key] = i != -999999 ? "I" + std::to_string(i) : "S" + store.getString(key, "");
+            // Appended piece by piece: GCC 12 warns (-Wrestrict) on "I" + std::to_string(...).
+            values[key] = i != -999999 ? std::string("I").append(std::to_string(i))
+                                       : std::string("S").append(store.getString(key, ""));
         }
         return values;
     }
@@ -104,6 +106,21 @@ TEST_F(StartSequenceTest, FreshInstallEndsWithTheFirstRunDefaults) {
     EXPECT_FLOAT_EQ(director().contentScaleFactor(), 1);
     EXPECT_DOUBLE_EQ(director().animationInterval(), 1.0 / 60);
     ASSERT_NE(root(), nullptr);
+    EXPECT_EQ(root()->getCurrentSceneNumber(), 7);
+}
+
+TEST_F(StartSequenceTest, FirstRunAddsTheFirstCardToAnExistingHistory) {
+    // A card history without a card state (the state alone was lost): the
+    // cards already drawn stay in the history.
+    Value earlier = Value::dictionary();
+    earlier.set("3_2", "1690000000");
+    earlier.set("1_1", "1680000000");
+    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_EVOLVE_HISTORY", earlier, 3);
+    launch();
+    Value history = PelkaUtil::getValueFromUserDetaul("SAVED_KEY_CHARA_EVOLVE_HISTORY", 3);
+    EXPECT_EQ(history.size(), 2u);
+    EXPECT_EQ(history.get("3_2"), Value("1690000000"));
+    EXPECT_EQ(history.get("1_1"), Value("1700000000"));
     EXPECT_EQ(root()->getCurrentSceneNumber(), 7);
 }
 

@@ -37,8 +37,9 @@ protected:
     Value row(int number) {
         return PelkaUtil::getArrayFromMasteArrayById(number, PelkaUtil::loadSomeCSV("csv/tutorial_master.csv"));
     }
-    RefPtr<DialogTutorialView> openDialog(int number) {
-        auto dialog = DialogTutorialView::createWithParamParent(row(number), &listener_);
+    RefPtr<DialogTutorialView> openDialog(int number) { return openDialog(row(number)); }
+    RefPtr<DialogTutorialView> openDialog(const Value& row) {
+        auto dialog = DialogTutorialView::createWithParamParent(row, &listener_);
         scene_->addChild(dialog, 1);
         ViewHelper::setOrigin(dialog, 0, 0);
         return dialog;
@@ -65,7 +66,7 @@ protected:
 };
 
 struct DialogLayoutCase {
-    int row;
+    Value row;
     int bandHeight;
     int headingY;
     std::vector<float> lineYs;
@@ -76,12 +77,17 @@ struct DialogLayoutCase {
 
 TEST_F(TutorialViewsTest, DialogLayoutFollowsTheNumberOfLines) {
     const DialogLayoutCase cases[] = {
-        {2, 150, 330, {300, 275}, {230, 215}},
-        {4, 190, 350, {320, 295, 270, 245}, {230, 195}},
-        {14, 150, 330, {300, 275}, {230, 215}},
+        // The master file drops an empty last cell, so a row without body lines is built here.
+        {Value::array({"7", "0", "見出しだけ", ""}), 150, 330, {}, {230, 215}},
+        {row(1), 150, 330, {300}, {230, 215}},
+        {row(2), 150, 330, {300, 275}, {230, 215}},
+        {row(8), 170, 340, {310, 285, 260}, {230, 205}},
+        {row(4), 190, 350, {320, 295, 270, 245}, {230, 195}},
+        {row(9), 210, 360, {330, 305, 280, 255, 230}, {230, 185}},
+        {row(14), 150, 330, {300, 275}, {230, 215}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
+        SCOPED_TRACE(c.row.at(0).asString());
         auto dialog = openDialog(c.row);
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->getBandHeight(), c.bandHeight);
@@ -195,10 +201,19 @@ TEST_F(TutorialViewsTest, TextBandHeightDependsOnItsTop) {
     EXPECT_EQ(designPos(label), Vec2(15, 290));
     EXPECT_EQ(label->getHorizontalAlignment(), engine::TextAlignment::Left);
 
-    auto low = openText(5);
-    band = dynamic_cast<WhiteFrameWindowView*>(low->getChildByTag(TextTutorialView::kBandTag));
-    EXPECT_EQ(band->getSizeY(), 160);
-    EXPECT_EQ(designPos(band), Vec2(160, 200));
+    // Tops above 239 get the short band; 239 itself still gets the tall one.
+    const struct {
+        int row;
+        float top;
+        int bandHeight;
+    } bands[] = {{5, 200, 160}, {11, 239, 160}, {12, 240, 100}};
+    for (const auto& c : bands) {
+        SCOPED_TRACE(c.row);
+        auto text = openText(c.row);
+        band = dynamic_cast<WhiteFrameWindowView*>(text->getChildByTag(TextTutorialView::kBandTag));
+        EXPECT_EQ(band->getSizeY(), c.bandHeight);
+        EXPECT_EQ(designPos(band), Vec2(160, c.top));
+    }
 }
 
 TEST_F(TutorialViewsTest, TextPagesTurnOnTapsAndTheLastTapCloses) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "ui/LayoutInspector.h"
 #include "app/AppDelegate.h"
 #include "bridge/HostCalls.h"
 #include "bridge/RecordingHostCalls.h"
@@ -54,12 +55,12 @@ protected:
         PelkaGlobalData::reset();
     }
 
-    // Window pixel (origin top left) of a design point, the inverse of how
-    // the touch layers read a touch.
+    // Window pixel (origin top left) of a design point as it is drawn (the
+    // grid starts at the screen's bottom edge).
     engine::Vec2 pixelOf(float x, float y) {
         auto* data = PelkaGlobalData::sharedManager();
         float h = director().winSizeInPixels().height;
-        return {x * data->layoutScaleX, h - (y * data->layoutScaleY + data->layoutOffset.y)};
+        return {x * data->layoutScaleX, h - y * data->layoutScaleY};
     }
     // Window pixel of a point given in engine points (origin bottom left).
     engine::Vec2 pixelOfPoint(engine::Vec2 p) { return {p.x, director().winSizeInPixels().height - p.y}; }
@@ -70,10 +71,9 @@ protected:
         touches.touchEnded(1, pixel);
     }
     void tap(float x, float y) { tapPixel(pixelOf(x, y)); }
-    // Taps the middle of a node as it is on screen.
+    // Taps the middle of a node where it is drawn (a button's picture).
     void tapNode(const engine::Node* node) {
-        engine::Size size = node->getContentSize();
-        tapPixel(pixelOfPoint(node->convertToWorldSpace({size.width / 2, size.height / 2})));
+        tapPixel(LayoutInspector::tapPixelOf(node));
     }
     // Frames of 1/60 s covering `seconds` (and one more).
     void runFor(float seconds) { frames(static_cast<int>(seconds * 60) + 1); }

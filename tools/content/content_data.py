@@ -328,11 +328,15 @@ TUTORIAL_ROWS = [
      ["クリア特典は", "すべてのカードを集め", "39回以上進化すると受け取れる。"]),
     (44, 0, "購入を復元した",
      ["以前のダイヤ購入を確認して", "ダイヤを追加したぞ。"]),
+    (45, 0, "素材がいっぱいだ",
+     ["素材は9999個までしか持てない。", "ハートもダイヤも使わなかったぞ。"]),
+    (46, 0, "進行を保存できない",
+     ["この端末に進行を保存できない。", "このまま遊べるが", "アプリを閉じると", "今回の進行は失われるぞ。"]),
 ]
 
 # Numbers the game raises: dialog messages (must be dialog rows) and tutorial events.
 DIALOG_MESSAGE_NUMBERS = (7, 13, 14, 15, 16, 17, 18, 19, 20, 22, 23, 26, 29, 30, 31, 32,
-                          34, 35, 36, 37, 38, 40, 41, 42, 43, 44)
+                          34, 35, 36, 37, 38, 40, 41, 42, 43, 44, 45)
 TUTORIAL_EVENT_NUMBERS = (1, 2, 3, 4, 5, 6, 8, 9, 10, 11, 12, 24, 25, 27, 33, 39)
 # Rows the scenes answer through "onTutorialDialogDone": they must be dialog rows.
 DIALOG_ONLY_TUTORIALS = (1, 24, 25, 28)

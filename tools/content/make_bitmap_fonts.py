@@ -5,16 +5,22 @@ app_fonts/score_font.fnt          white glyphs with a dark outline (numbers, sho
 app_fonts/score_font_noframe.fnt  the same glyphs without the outline
 
 Glyphs are plain raster images (no distance field): white so that a label's colour tints
-them. The character set is ASCII, the symbols the game prints, all kana and the kanji of
-every text that the game draws with these fonts.
+them, drawn from the game's own bold TrueType font (fonts/velune-sans-bold.ttf, made by
+make_ttf_fonts.py before this). The character set is ASCII, the symbols the game prints,
+all kana, the kanji of every text that the game draws with these fonts, and everything a
+store's price text can carry (font_charset.price_characters(): Latin letters, every
+currency sign, 税込 and the full-width forms).
 Run: /usr/bin/python3 make_bitmap_fonts.py ASSETS_DIR
 """
 import os
 import sys
 
+from fontTools.ttLib import TTFont
 from PIL import Image, ImageDraw, ImageFont
 
-FONT = ("/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc", 0)
+import font_charset
+
+FONT = "fonts/velune-sans-bold.ttf"  # inside the assets folder
 SIZE = 22
 OUTLINE = 2
 PAGE_WIDTH = 512
@@ -49,6 +55,7 @@ LABEL_TEXTS = [
 
 def charset():
     chars = set(chr(c) for c in range(32, 127))
+    chars.update(font_charset.price_characters())
     chars.update(chr(c) for c in range(0x3041, 0x3097))  # hiragana
     chars.update(chr(c) for c in range(0x30A1, 0x30FB))  # katakana
     chars.update("ー\u3000")
@@ -86,9 +93,12 @@ LINE_HEIGHT = SIZE + 8 + 2 * OUTLINE
 
 
 def build(assets, name, framed):
-    font = ImageFont.truetype(FONT[0], SIZE, index=FONT[1])
+    font = ImageFont.truetype(os.path.join(assets, FONT), SIZE)
+    covered = TTFont(os.path.join(assets, FONT)).getBestCmap()
     glyphs = []
     for ch in charset():
+        if ord(ch) not in covered:
+            continue  # drawn by the label's TrueType fallback
         img, xo, yo, adv = render_glyph(font, ch, framed)
         glyphs.append((ord(ch), img, xo, yo, adv))
     # shelf packing in code point order

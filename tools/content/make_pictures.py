@@ -757,9 +757,9 @@ def make_all(root):
     out = Writer(root)
     img = "Images/"
 
-    # --- tab bar: captions and shapes shifted so that the outer tabs stay on screen
-    tabs = [("func_chara", "ステージ", icon_card, 22, 96, 80), ("func_recipe", "作曲", icon_note, 2, 88, 76),
-            ("func_shop", "ショップ", icon_shop, 2, 88, 76), ("func_info", "インフォ", icon_info, 2, 92, 80)]
+    # --- tab bar: four tabs of 80 design units side by side across the 320-unit width
+    tabs = [("func_chara", "ステージ", icon_card, 2, 80, 80), ("func_recipe", "作曲", icon_note, 2, 80, 76),
+            ("func_shop", "ショップ", icon_shop, 2, 80, 76), ("func_info", "インフォ", icon_info, 2, 80, 80)]
     for name, caption, icon, offset, width, height in tabs:
         out.save(img + "common/bottom_buttons/%s.png" % name, tab_button(caption, icon, False, offset, width, height))
         out.save(img + "common/bottom_buttons/%s_on.png" % name, tab_button(caption, icon, True, offset, width, height))
@@ -947,8 +947,9 @@ def make_all(root):
     out.save(img + "shopping/daiya_buy_button.png", button(100, 45, "ダイヤ購入", (120, 190, 245), icon=icon_dia))
     out.save(img + "shopping/heart_buy_button.png", button(80, 45, "ハート", (255, 150, 180), icon=icon_heart, sub="購入"))
     out.save(img + "shopping/material_buy_button.png", button(150, 60, "素材購入", (150, 210, 170), sub="30個ずつ買える"))
-    out.save(img + "shopping/material_purchase_by_heart.png", button(100, 50, "ハートで", (255, 150, 180), icon=icon_heart))
-    out.save(img + "shopping/material_purchase_by_dia.png", button(100, 50, "ダイヤで", (120, 190, 245), icon=icon_dia))
+    # The material dialog writes the price on these two; they carry only the currency's icon.
+    out.save(img + "shopping/material_purchase_by_heart.png", button(100, 50, "", (255, 150, 180), icon=icon_heart))
+    out.save(img + "shopping/material_purchase_by_dia.png", button(100, 50, "", (120, 190, 245), icon=icon_dia))
     out.save(img + "shopping/music_buy_button.png", button(55, 55, "楽譜", (246, 196, 90), sub="ブック", radius=22))
     out.save(img + "shopping/special_item_button.png", button(100, 45, "スペシャル", (240, 150, 200), sub="特殊アイテム"))
 

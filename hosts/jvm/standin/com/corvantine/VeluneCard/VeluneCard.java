@@ -25,6 +25,7 @@ public class VeluneCard {
     /** Delivers a host event to the library's callback object. */
     public static native void onSingletonCallBack(long callBackObject, String name, String text, int value);
 
+    /** One outcome event per purchase, its text the product id asked for (docs/store-purchases.md). */
     public void execInAppPurchase(String storeProductId) {
         HostRecorder.record("execInAppPurchase", storeProductId);
         HostRecorder.sendLater("InAppPurchase_PurchaseSuccess", storeProductId, 0);

@@ -339,8 +339,10 @@ public final class BridgeRunner {
 
     // ---- helpers ---------------------------------------------------------
 
-    private void frames(int n) {
+    /** Frames as a 60 Hz display calls them: the game steps by measured time, not by calls. */
+    private void frames(int n) throws InterruptedException {
         for (int i = 0; i < n; ++i) {
+            Thread.sleep(16, 700_000);
             VeluneNative.frame();
             for (HostRecorder.StoreEvent e : HostRecorder.takeOutbox())
                 VeluneCard.onSingletonCallBack(e.address, e.name, e.text, e.value);

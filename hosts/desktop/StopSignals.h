@@ -1,0 +1,22 @@
+#pragma once
+// SIGTERM and SIGINT ask the desktop program to stop: the frame loop ends at
+// the next frame and the program closes as when its window is closed (the
+// save is closed cleanly). Installed before SDL starts, so SDL keeps its own
+// handlers out and the window and the headless run stop the same way.
+// One object at a time; the old handlers come back when it goes.
+#include <signal.h>
+
+class StopSignals {
+public:
+    StopSignals();
+    ~StopSignals();
+    StopSignals(const StopSignals&) = delete;
+    StopSignals& operator=(const StopSignals&) = delete;
+
+    // The signal that asked to stop, or 0.
+    static int received();
+
+private:
+    struct sigaction oldTerm_ {};
+    struct sigaction oldInt_ {};
+};

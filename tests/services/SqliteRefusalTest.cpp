@@ -1,0 +1,285 @@
+// A save the game may read but not write (a read-only file or folder, a -shm
+// file of another user, a full disk, a lock held by another program) is no
+// damage: it stays where it is, unchanged; what can be read is loaded; play
+// goes on in memory and the store says progress is not kept.
+//
+// Each case runs the store in a child process: as root the child switches to
+// the user "nobody" (root ignores file modes) or mounts a small tmpfs in a
+// mount namespace of its own, which goes away with it. The full disk is that
+// real tmpfs, so those cases need root and are skipped without it.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <optional>
+
+#include "TempDirectory.h"
+#include "backends/sqlite/SqliteSettingsStore.h"
+#include "engine/base/Log.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::SqliteSettingsStore;
+
+constexpr int kSavedKeys = 300;
+constexpr uid_t kNobody = 65534;
+
+std::string savedKey(int i) { return "SAVED_KEY_" + std::to_string(i); }
+std::string savedValue(int i) { return std::to_string(i) + ":" + std::string(200, 'a'); }
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeGoodSave(const std::string& dir) {
+    SqliteSettingsStore store(dir);
+    for (int i = 0; i < kSavedKeys; ++i) store.setString(savedKey(i), savedValue(i));
+}
+
+int savedKeysRead(engine::SettingsStore& store) {
+    int read = 0;
+    for (int i = 0; i < kSavedKeys; ++i) read += store.getString(savedKey(i), "") == savedValue(i);
+    return read;
+}
+
+bool runningAsRoot() { return ::geteuid() == 0; }
+
+// Fills the file system under `dir` up to its last byte.
+void fillUp(const std::string& dir) {
+    std::ofstream filler(dir + "/filler", std::ios::binary);
+    std::string block(4096, 'f');
+    while (filler.write(block.data(), static_cast<std::streamsize>(block.size())) && filler.flush()) {
+    }
+    std::ofstream small(dir + "/filler-tail", std::ios::binary);
+    while (small.put('f') && small.flush()) {
+    }
+}
+
+// A tmpfs of `size` over `dir`, seen by this process only.
+bool mountPrivateTmpfs(const std::string& dir, const std::string& size) {
+    return ::unshare(CLONE_NEWNS) == 0 && ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+           ::mount("tmpfs", dir.c_str(), "tmpfs", 0, ("size=" + size).c_str()) == 0;
+}
+
+void copySave(const std::string& from, const std::string& to) {
+    std::ofstream(to + "/settings.sqlite3", std::ios::binary) << readFile(from + "/settings.sqlite3");
+}
+
+// What the child saw, passed back through a pipe.
+struct Outcome {
+    int setUpFailed = 0;
+    int keepsProgress = -1;
+    int savedKeysRead = -1;
+    int newValueReadsBack = -1;
+    int loggedDamage = -1;
+};
+
+// Runs `body` in a child process and returns what it reported.
+std::optional<Outcome> inChild(const std::function<Outcome()>& body) {
+    int fds[2];
+    if (::pipe(fds) != 0) return std::nullopt;
+    pid_t child = ::fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        ::close(fds[0]);
+        Outcome outcome = body();
+        ssize_t written = ::write(fds[1], &outcome, sizeof outcome);
+        ::_exit(written == sizeof outcome ? 0 : 3);
+    }
+    ::close(fds[1]);
+    Outcome outcome;
+    ssize_t got = ::read(fds[0], &outcome, sizeof outcome);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (got != sizeof outcome || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return std::nullopt;
+    return outcome;
+}
+
+// Opens the store on `dataDir`, reads the save and writes a new value.
+Outcome playOn(const std::string& dataDir) {
+    Outcome outcome;
+    engine::LogCapture log;
+    SqliteSettingsStore store(dataDir);
+    outcome.keepsProgress = store.keepsProgress();
+    outcome.savedKeysRead = savedKeysRead(store);
+    store.setInt("SAVED_KEY_CURRENT_MONEY", 4321);
+    store.setString(savedKey(0), "changed in memory");
+    outcome.newValueReadsBack =
+        store.getInt("SAVED_KEY_CURRENT_MONEY", 0) == 4321 && store.getString(savedKey(0), "") == "changed in memory";
+    outcome.loggedDamage = log.contains("damaged");
+    return outcome;
+}
+
+bool becomeNobody() { return !runningAsRoot() || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0); }
+
+// Kinds of refusal. `prepare` runs as the test's user on a healthy save,
+// `inChild` in the child before the store opens (false: it could not set up).
+struct Refusal {
+    const char* name;
+    bool needsRoot;
+    std::function<void(const std::string& dataDir)> prepare;
+    std::function<bool(const std::string& dataDir)> inChild;
+    int mustLoad;  // saved rows the store must still read
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+// The data folder belongs to the user the child becomes, so file modes bind it.
+void handToChildUser(const std::string& dataDir) {
+    if (!runningAsRoot()) return;
+    for (auto& entry : fs::recursive_directory_iterator(dataDir)) ::chown(entry.path().c_str(), kNobody, kNobody);
+    ::chown(dataDir.c_str(), kNobody, kNobody);
+}
+
+class RefusedSave : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedSave, StaysUnchangedWhilePlayGoesOnInMemory) {
+    const Refusal& refusal = GetParam();
+    if (refusal.needsRoot && !runningAsRoot()) GTEST_SKIP() << "needs root (another user, or a tmpfs)";
+    velune_test::TempDirectory dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const std::string data = dir.file("data");
+    writeGoodSave(data);
+    const std::string path = data + "/settings.sqlite3";
+    const std::string before = readFile(path);
+    refusal.prepare(data);
+
+    std::optional<Outcome> outcome = inChild([&] {
+        if (!refusal.inChild(data)) {
+            Outcome failed;
+            failed.setUpFailed = 1;
+            return failed;
+        }
+        return playOn(data);
+    });
+    ASSERT_TRUE(outcome.has_value()) << "the child crashed";
+    if (outcome->setUpFailed) GTEST_SKIP() << "this machine cannot set the case up";
+    EXPECT_EQ(outcome->keepsProgress, 0);
+    EXPECT_GE(outcome->savedKeysRead, refusal.mustLoad);
+    EXPECT_EQ(outcome->newValueReadsBack, 1);
+    EXPECT_EQ(outcome->loggedDamage, 0);
+
+    ::chmod(data.c_str(), 0755);
+    ::chmod(path.c_str(), 0644);
+    EXPECT_TRUE(readFile(path) == before) << "the save was changed";
+    for (auto& entry : fs::directory_iterator(data))
+        EXPECT_EQ(entry.path().filename().string().find("damaged"), std::string::npos) << entry.path();
+    fs::remove(path + "-shm");
+    SqliteSettingsStore reopened(data);
+    EXPECT_EQ(savedKeysRead(reopened), kSavedKeys);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RefusedSave,
+    ::testing::Values(
+        Refusal{"ReadOnlyFile", false,
+                [](const std::string& data) {
+                    handToChildUser(data);
+                    ::chmod((data + "/settings.sqlite3").c_str(), 0444);
+                },
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys},
+        // Not even the first read can make its -wal and -shm files.
+        Refusal{"ReadOnlyFolder", false,
+                [](const std::string& data) {
+                    handToChildUser(data);
+                    ::chmod(data.c_str(), 0555);
+                },
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys},
+        Refusal{"ShmOfAnotherUser", true,
+                [](const std::string& data) {
+                    handToChildUser(data);
+                    std::ofstream(data + "/settings.sqlite3-shm") << std::string(32768, '\0');
+                    ::chmod((data + "/settings.sqlite3-shm").c_str(), 0600);  // root's own
+                },
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys},
+        Refusal{"DiskFullAtStart", true, [](const std::string&) {},
+                [](const std::string& data) {
+                    // The save on a full tmpfs over a folder of its own.
+                    std::string full = data + "/../full";
+                    fs::create_directories(full);
+                    if (!mountPrivateTmpfs(full, "256k")) return false;
+                    copySave(data, full);
+                    fillUp(full);
+                    if (::mount(full.c_str(), data.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+                    return true;
+                },
+                kSavedKeys},
+        Refusal{"LockedByAnotherProgram", false,
+                [](const std::string&) {},
+                [](const std::string& data) {
+                    // Held for the whole run by a connection the store cannot wait out.
+                    static sqlite3* other = nullptr;
+                    return sqlite3_open((data + "/settings.sqlite3").c_str(), &other) == SQLITE_OK &&
+                           sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
+                                        nullptr) == SQLITE_OK;
+                },
+                0}),
+    [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
+
+// The disk fills up during play: the write that meets it and every later one
+// go on in memory, and the save keeps what it held.
+TEST(RefusedSaveDuringPlay, AFullDiskMovesPlayIntoMemoryAndKeepsTheSave) {
+    if (!runningAsRoot()) GTEST_SKIP() << "needs root for a tmpfs";
+    velune_test::TempDirectory dir;
+    const std::string data = dir.file("data");
+    fs::create_directories(data);
+    struct Report {
+        int setUp = 0, keptBefore = 0, keepsAfter = -1, readsBack = 0, oldValueReads = 0, fileKeepsOld = 0;
+    };
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Report report;
+        if (mountPrivateTmpfs(data, "512k")) {
+            report.setUp = 1;
+            engine::LogCapture log;
+            {
+                SqliteSettingsStore store(data);
+                store.setInt("SAVED_KEY_CURRENT_MONEY", 100);
+                report.keptBefore = store.keepsProgress();
+                fillUp(data);
+                for (int i = 0; i < 50; ++i) store.setString(savedKey(i), savedValue(i));
+                report.keepsAfter = store.keepsProgress();
+                report.readsBack = store.getString(savedKey(49), "") == savedValue(49);
+                report.oldValueReads = store.getInt("SAVED_KEY_CURRENT_MONEY", 0) == 100;
+            }
+            sqlite3* db = nullptr;
+            sqlite3_stmt* read = nullptr;
+            if (sqlite3_open_v2((data + "/settings.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+                    SQLITE_OK &&
+                sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'SAVED_KEY_CURRENT_MONEY'", -1, &read,
+                                   nullptr) == SQLITE_OK &&
+                sqlite3_step(read) == SQLITE_ROW)
+                report.fileKeepsOld = sqlite3_column_int(read, 0) == 100;
+            sqlite3_finalize(read);
+            sqlite3_close(db);
+        }
+        ::_exit(::write(fds[1], &report, sizeof report) == sizeof report ? 0 : 3);
+    }
+    ::close(fds[1]);
+    Report report;
+    ASSERT_EQ(::read(fds[0], &report, sizeof report), static_cast<ssize_t>(sizeof report));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    if (!report.setUp) GTEST_SKIP() << "this machine cannot mount a tmpfs";
+    EXPECT_EQ(report.keptBefore, 1);
+    EXPECT_EQ(report.keepsAfter, 0);
+    EXPECT_EQ(report.readsBack, 1);
+    EXPECT_EQ(report.oldValueReads, 1);
+    EXPECT_EQ(report.fileKeepsOld, 1);
+}
+
+}  // namespace
