@@ -151,6 +151,9 @@ GlesTextureHandle* GlesRenderer::handleFor(const Texture& texture) {
     auto handle = std::make_unique<GlesTextureHandle>(context_, id);
     GlesTextureHandle* raw = handle.get();
     texture.setRendererHandle(std::move(handle));
+    // GL samples its own copy: the pixels of a picture file go (read again
+    // for the next upload, in a new context); a label's stay.
+    texture.releasePixels();
     return raw;
 }
 

@@ -5,8 +5,9 @@
 // polygons go into one vertex list; consecutive draws that share a program
 // and a texture are sent as one draw call. A texture is uploaded the first
 // time it is drawn and keeps its handle until the texture goes or the
-// context is lost. Blending and pixel snapping follow the software
-// renderer, so both draw the same picture.
+// context is lost; a picture file lets its CPU pixels go after the upload
+// and reads the file again for the next one. Blending and pixel snapping
+// follow the software renderer, so both draw the same picture.
 #include <GLES2/gl2.h>
 
 #include <cstdint>
@@ -44,7 +45,8 @@ public:
 
     // The old context and every object in it are gone; a new one is current.
     // Builds the shaders again and uploads every texture the texture cache
-    // holds; other textures (rendered text) upload when next drawn.
+    // holds (their files read again); other textures (rendered text, which
+    // keeps its pixels) upload when next drawn.
     void contextRecreated();
 
     void beginFrame(Size windowPoints) override;

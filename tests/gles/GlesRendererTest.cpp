@@ -1,7 +1,8 @@
 // The GL ES renderer's own rules on an 80 x 60 pbuffer: where quads land
 // (engine points, origin bottom left), tint and opacity blended as straight
 // alpha, nested scissor clips, mirrored pictures, consecutive quads of one
-// texture sent as one draw call, and textures uploaded once.
+// texture sent as one draw call, textures uploaded once, and a picture
+// file's pixels let go after the upload and read again for a new context.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -123,6 +124,36 @@ TEST_F(GlesRendererTest, BatchesQuadsOfOneTextureAndUploadsEachTextureOnce) {
     drawFrame();
     drawFrame();
     EXPECT_EQ(renderer_->uploadCount(), 3);
+}
+
+TEST_F(GlesRendererTest, PictureFileLetsItsPixelsGoAndIsReadAgainInANewContext) {
+    auto file = picture(4, 4, {0, 255, 0});
+    int reads = 0;
+    file->setPixelSource([&] {
+        ++reads;
+        return picture(4, 4, {0, 255, 0})->image();
+    });
+    auto label = picture(4, 4, {255, 0, 0});  // rendered text: no file to read again
+    auto draw = [&] {
+        renderer_->beginFrame(Size(kWidth, kHeight));
+        quad(*renderer_, *file, Rect(0, 0, 4, 4));
+        quad(*renderer_, *label, Rect(10, 0, 4, 4));
+        renderer_->endFrame();
+        return renderer_->snapshot();
+    };
+    draw();
+    EXPECT_FALSE(file->hasPixels());
+    EXPECT_TRUE(label->hasPixels());
+
+    context_.reset();  // every GL object is gone
+    context_ = testsupport::GlesContext::open(kWidth, kHeight);
+    ASSERT_TRUE(context_);
+    renderer_->contextRecreated();
+    Image frame = draw();
+    EXPECT_EQ(reads, 1);
+    EXPECT_FALSE(file->hasPixels());
+    EXPECT_EQ(at(frame, 2, 57), (Pixel{0, 255, 0}));
+    EXPECT_EQ(at(frame, 12, 57), (Pixel{255, 0, 0}));
 }
 
 }  // namespace

@@ -88,7 +88,6 @@ TEST_F(GlesSceneTest, DemoSceneDrawsAlike) {
 TEST_F(GlesSceneTest, EveryGameSceneDrawsAlike) {
     engine::Platform::setSettings(std::make_unique<engine::MemorySettingsStore>());
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
-    HostCalls::install(nullptr);
     // A player who has a card and has seen every tutorial.
     engine::Value chara = engine::Value::dictionary();
     chara.set("charaId", 1);
