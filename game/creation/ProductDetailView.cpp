@@ -10,7 +10,6 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
 #include "field/MaterialTypeIcon.h"
 #include "ui/ViewHelper.h"
 
@@ -25,15 +24,11 @@ constexpr float kMaterialStepX = 48;
 
 RefPtr<ProductDetailView> ProductDetailView::createWithParamParent(const Value& record, PelkaCallBack* listener) {
     RefPtr<ProductDetailView> view(new ProductDetailView());
-    if (!view->initWithParamParent(record, listener)) {
-        engine::Director::instance().touchDispatcher().removeDelegate(view.get());
-        return nullptr;
-    }
-    return view;
+    return keepIfInitialised(view, view->initWithParamParent(record, listener));
 }
 
 bool ProductDetailView::initWithParamParent(const Value& record, PelkaCallBack* listener) {
-    if (!AlphaLayer::init()) return false;
+    if (!initModal()) return false;
     listener_ = listener;
     productId_ = record.get("objId").asInt(0);
     Value row = PelkaGlobalData::getProductInfoFromId(productId_);
@@ -96,8 +91,6 @@ bool ProductDetailView::initWithParamParent(const Value& record, PelkaCallBack* 
         ViewHelper::setCenterAsHalfAnchor(close, 225, closeY);
         addChild(close, 1, kCloseButtonTag);
     }
-
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
     return true;
 }
 
@@ -125,23 +118,9 @@ void ProductDetailView::addMaterials(const std::string& recipe, float y) {
     }
 }
 
-bool ProductDetailView::onTouchBegan(engine::Touch&) { return true; }
-
-void ProductDetailView::onExit() {
-    // Off the stage, the page must not keep claiming touches.
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    AlphaLayer::onExit();
-}
-
 void ProductDetailView::onCloseProductDetailView() {
-    if (closed_) return;
-    closed_ = true;
-    RefPtr<ProductDetailView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::playCancelButtonSound();
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    if (listener_) {
-        listener_->eventFromView(kCloseEvent, Value());
-    } else {
-        removeFromParent();
-    }
+    // With a listener, the listener takes the page off the stage.
+    closeModal(listener_, kCloseEvent, Value(), listener_ ? Removal::ByListener : Removal::Self);
 }

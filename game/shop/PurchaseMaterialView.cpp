@@ -104,7 +104,7 @@ void PurchaseMaterialView::reDrawMaterialStocks() {
 
 // The menus carry the button offsets; the type is what is left.
 void PurchaseMaterialView::onPurchaseByHeart(engine::Node* button) {
-    if (closed_ || !button) return;
+    if (isClosed() || !button) return;
     int t = button->getTag() - kHeartButtonTag;
     if (!isMaterialType(t)) return;
     if (isStockFull(t)) {
@@ -118,7 +118,7 @@ void PurchaseMaterialView::onPurchaseByHeart(engine::Node* button) {
 }
 
 void PurchaseMaterialView::onPurchaseByDia(engine::Node* button) {
-    if (closed_ || !button) return;
+    if (isClosed() || !button) return;
     int t = button->getTag() - kDiaButtonTag;
     if (!isMaterialType(t)) return;
     if (isStockFull(t)) {
@@ -162,11 +162,7 @@ void PurchaseMaterialView::eventFromView(const std::string& name, const Value& o
 }
 
 void PurchaseMaterialView::onClosePurchaseMaterialView() {
-    if (closed_) return;
-    closed_ = true;
-    RefPtr<PurchaseMaterialView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
-    unregisterTouch();
-    if (listener_) listener_->eventFromView("onClosePurchaseMaterialView", Value());
-    removeFromParent();
+    closeModal(listener_, "onClosePurchaseMaterialView");
 }
