@@ -10,7 +10,7 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -100,10 +100,7 @@ void ProductDetailView::addMaterials(const std::string& recipe, float y) {
     for (int type = 1; type <= PelkaGlobalData::kMaterialTypeCount; ++type) {
         int amount = TextNumber::toInt(amounts.at(type - 1).asString());
         if (amount < 1) continue;
-        Value param = Value::dictionary();
-        param.set("materialType", type);
-        param.set("iconType", MaterialTypeIcon::kIconTypeProductDetail);
-        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(param)) {
+        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(type, MaterialTypeIcon::kIconTypeProductDetail)) {
             ViewHelper::setOrigin(icon, x, y - 57);
             addChild(icon, 0, kMaterialIconTagBase + type);
         }

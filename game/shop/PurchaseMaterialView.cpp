@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Menu.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
 #include "ui/LayoutInspector.h"
 #include "ui/ViewHelper.h"
@@ -44,11 +44,8 @@ bool PurchaseMaterialView::initWithParamParent(const Value&, PelkaCallBack* list
     char text[32];
     for (int t = 1; t <= PelkaGlobalData::kMaterialTypeCount; ++t) {
         float y = 407 - 70.0f * (t - 1);
-        Value iconRecord = Value::dictionary();
-        iconRecord.set("materialType", t);
-        iconRecord.set("iconType", MaterialTypeIcon::kIconTypePurchase);
         const std::string row = LayoutInspector::offerRowName(t);
-        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(iconRecord)) {
+        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(t, MaterialTypeIcon::kIconTypePurchase)) {
             ViewHelper::setOrigin(icon, 25, y);
             icon->setName(row);
             addChild(icon);
