@@ -17,6 +17,7 @@
 #include "ui/ViewHelper.h"
 #include "ui/WhiteFrameWindowView.h"
 #include "UiFixture.h"
+#include "support/RecordingListener.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -37,18 +38,12 @@ public:
     std::vector<std::string> hooks;
 };
 
-class Listener : public PelkaCallBack {
-public:
-    void eventFromView(const std::string& name, const engine::Value& object) override {
-        events.push_back(name + " " + std::to_string(object.asInt()));
-    }
-    std::vector<std::string> events;
-};
+using testsupport::RecordingListener;
 
 // A dialog with one OK button that reports "onOk" to its listener.
 class OkDialog : public ModalView {
 public:
-    static RefPtr<OkDialog> create(Listener* listener, Claim claim) {
+    static RefPtr<OkDialog> create(RecordingListener* listener, Claim claim) {
         RefPtr<OkDialog> dialog(new OkDialog());
         dialog->listener_ = listener;
         if (!dialog->initModal(kTouchPriority, claim)) return nullptr;
@@ -65,7 +60,7 @@ public:
     using Claim = ModalView::Claim;
 
 private:
-    Listener* listener_ = nullptr;
+    RecordingListener* listener_ = nullptr;
 };
 
 }  // namespace
@@ -126,7 +121,7 @@ TEST_F(ViewBasesTest, TouchLayerFollowsAGestureThatStartsInside) {
 
 TEST_F(ViewBasesTest, AutoFadeSpriteRunsItsStepsAndRemovesItself) {
     auto* scene = runScene();
-    Listener listener;
+    RecordingListener listener;
     auto flash = AutoFadeSpriteView::createWithFilePath("Images/util/command_button_flash_effect_white.png");
     flash->setIdentifier(4);
     scene->addChild(flash);
@@ -210,7 +205,7 @@ TEST_F(ViewBasesTest, ModalDialogTakesEveryTapButItsOwnButtonsAndClosesOnce) {
     ViewHelper::setCenter(below, 160, 100);
     scene->addChild(below);
 
-    Listener listener;
+    RecordingListener listener;
     auto dialog = OkDialog::create(&listener, OkDialog::Claim::FromCreation);
     EXPECT_TRUE(dialog->isTouchRegistered());  // claimed from its creation
     scene->addChild(dialog);
@@ -230,7 +225,7 @@ TEST_F(ViewBasesTest, ModalDialogTakesEveryTapButItsOwnButtonsAndClosesOnce) {
 
 TEST_F(ViewBasesTest, ModalDialogThatClaimsWhileOnStageLetsGoOffIt) {
     auto* scene = runScene();
-    Listener listener;
+    RecordingListener listener;
     auto dialog = OkDialog::create(&listener, OkDialog::Claim::WhileOnStage);
     EXPECT_FALSE(dialog->isTouchRegistered());
     scene->addChild(dialog);
