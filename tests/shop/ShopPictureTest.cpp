@@ -12,29 +12,16 @@
 #include "shop/PurchaseMaterialView.h"
 #include "shop/ShoppingPurchaseView.h"
 #include "ShopFixture.h"
-#include "support/OffscreenFrame.h"
+#include "support/PictureFixture.h"
 
 namespace {
 
-class ShopPictureTest : public shoptest::ShopFixture {
+class ShopPictureTest : public testsupport::PictureFixture<shoptest::ShopFixture> {
 protected:
-    void SetUp() override {
-        ShopFixture::SetUp();
-        ASSERT_TRUE(frame_.open());
-        director().setContentScaleFactor(1);
-        PelkaGlobalData::reset();
-    }
-    void TearDown() override {
-        forgetGame();
-        frame_.close();
-        ShopFixture::TearDown();
-    }
-    double brightness() const { return frame_.brightness(); }
     void shot(const std::string& name) {
         frames(30);
         frame_.shot("shop_" + name + ".png");
     }
-    testsupport::OffscreenFrame frame_;
 };
 
 TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {
