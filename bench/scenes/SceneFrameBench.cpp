@@ -34,6 +34,7 @@
 #include "engine/scene/Director.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/Platform.h"
+#include "support/GameState.h"
 #include "core/SettingsKeys.h"
 #include "creation/RecipeScene.h"
 #include "field/GameScene.h"
@@ -91,11 +92,7 @@ public:
         for (int i = 0; i < 300; ++i) frame();
     }
     ~SceneUnderTest() {
-        AppDelegate::reset();
-        PelkaGlobalData::reset();
-        PelkaSoundManager::reset();
-        ExternalShareManager::reset();
-        SceneFactory::reset();
+        testsupport::forgetGameState();
         engine::Director::reset();
         engine::Platform::reset();
         engine::Graphics::reset();

@@ -36,6 +36,7 @@
 #include "engine/scene/Director.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/Platform.h"
+#include "support/GameState.h"
 #include "ui/SceneFactory.h"
 
 extern char** environ;
@@ -51,11 +52,7 @@ std::string makeTempDirectory() {
 
 // Everything a process would start with: no director, no singletons.
 void forgetProcessState() {
-    AppDelegate::reset();
-    PelkaGlobalData::reset();
-    PelkaSoundManager::reset();
-    ExternalShareManager::reset();
-    SceneFactory::reset();
+    testsupport::forgetGameState();
     engine::Director::reset();
     engine::Platform::reset();
     engine::Graphics::reset();

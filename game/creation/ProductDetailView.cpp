@@ -10,8 +10,7 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -25,15 +24,11 @@ constexpr float kMaterialStepX = 48;
 
 RefPtr<ProductDetailView> ProductDetailView::createWithParamParent(const Value& record, PelkaCallBack* listener) {
     RefPtr<ProductDetailView> view(new ProductDetailView());
-    if (!view->initWithParamParent(record, listener)) {
-        engine::Director::instance().touchDispatcher().removeDelegate(view.get());
-        return nullptr;
-    }
-    return view;
+    return keepIfInitialised(view, view->initWithParamParent(record, listener));
 }
 
 bool ProductDetailView::initWithParamParent(const Value& record, PelkaCallBack* listener) {
-    if (!AlphaLayer::init()) return false;
+    if (!initModal()) return false;
     listener_ = listener;
     productId_ = record.get("objId").asInt(0);
     Value row = PelkaGlobalData::getProductInfoFromId(productId_);
@@ -96,8 +91,6 @@ bool ProductDetailView::initWithParamParent(const Value& record, PelkaCallBack* 
         ViewHelper::setCenterAsHalfAnchor(close, 225, closeY);
         addChild(close, 1, kCloseButtonTag);
     }
-
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
     return true;
 }
 
@@ -107,10 +100,7 @@ void ProductDetailView::addMaterials(const std::string& recipe, float y) {
     for (int type = 1; type <= PelkaGlobalData::kMaterialTypeCount; ++type) {
         int amount = TextNumber::toInt(amounts.at(type - 1).asString());
         if (amount < 1) continue;
-        Value param = Value::dictionary();
-        param.set("materialType", type);
-        param.set("iconType", MaterialTypeIcon::kIconTypeProductDetail);
-        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(param)) {
+        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(type, MaterialTypeIcon::kIconTypeProductDetail)) {
             ViewHelper::setOrigin(icon, x, y - 57);
             addChild(icon, 0, kMaterialIconTagBase + type);
         }
@@ -125,23 +115,9 @@ void ProductDetailView::addMaterials(const std::string& recipe, float y) {
     }
 }
 
-bool ProductDetailView::onTouchBegan(engine::Touch&) { return true; }
-
-void ProductDetailView::onExit() {
-    // Off the stage, the page must not keep claiming touches.
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    AlphaLayer::onExit();
-}
-
 void ProductDetailView::onCloseProductDetailView() {
-    if (closed_) return;
-    closed_ = true;
-    RefPtr<ProductDetailView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::playCancelButtonSound();
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    if (listener_) {
-        listener_->eventFromView(kCloseEvent, Value());
-    } else {
-        removeFromParent();
-    }
+    // With a listener, the listener takes the page off the stage.
+    closeModal(listener_, kCloseEvent, Value(), listener_ ? Removal::ByListener : Removal::Self);
 }

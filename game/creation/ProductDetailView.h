@@ -13,13 +13,11 @@
 #include <string>
 
 #include "engine/base/Value.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 #include "ui/PelkaCallBack.h"
 
-class ProductDetailView : public AlphaLayer, public engine::TouchDelegate {
+class ProductDetailView : public ModalView {
 public:
-    static constexpr int kTouchPriority = -128;
     static constexpr const char* kCloseEvent = "onCloseProductDetailView";
     static constexpr const char* kCloseButtonPicture = "Images/util/button_tape/tape_button_close.png";
     static constexpr const char* kSeparatorPicture = "Images/util/common_separete_line.png";
@@ -45,9 +43,6 @@ public:
 
     int getProductId() const { return productId_; }
 
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onExit() override;
-
 protected:
     ProductDetailView() = default;
     bool initWithParamParent(const engine::Value& record, PelkaCallBack* listener);
@@ -57,5 +52,4 @@ private:
 
     PelkaCallBack* listener_ = nullptr;
     int productId_ = 0;
-    bool closed_ = false;
 };

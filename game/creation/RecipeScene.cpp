@@ -14,7 +14,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "engine/scene/Director.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "ui/CurrentMoneyView.h"
 #include "ui/RectPolygon.h"
 #include "ui/ViewHelper.h"
@@ -95,10 +95,7 @@ bool RecipeScene::initWithParent(BaseScene* rootScene) {
 }
 
 void RecipeScene::buildMaterialRow(int type, float y) {
-    Value param = Value::dictionary();
-    param.set("materialType", type);
-    param.set("iconType", MaterialTypeIcon::kIconTypeCreation);
-    if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(param)) {
+    if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(type, MaterialTypeIcon::kIconTypeCreation)) {
         ViewHelper::setOrigin(icon, 102, y);
         addChild(icon);
         addObject(numberedName("materialIcon", type), icon);

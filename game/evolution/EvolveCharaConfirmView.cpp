@@ -7,7 +7,6 @@
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
 #include "ui/ViewHelper.h"
 
 using engine::Node;
@@ -33,12 +32,11 @@ RefPtr<EvolveCharaConfirmView> EvolveCharaConfirmView::createWithParamParent(con
 }
 
 bool EvolveCharaConfirmView::initWithParamParent(const Value& record, PelkaCallBack* listener) {
-    if (!AlphaLayer::init()) return false;
+    if (!initModal()) return false;
     listener_ = listener;
     charaId_ = record.get("charaId").asInt(0);
     rareLv_ = record.get("rareLv").asInt(0);
     pickedIndex_ = record.get("pickedIndexNumber").asInt(0);
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
 
     float y = float(int(PelkaUtil::convert480HeightToScreenHeight(300)));
 
@@ -97,27 +95,16 @@ engine::Menu* EvolveCharaConfirmView::getNoButton() const {
 }
 
 void EvolveCharaConfirmView::onOk() {
-    if (closed_) return;
+    if (isClosed()) return;
     close("onFixEvolveChara", Value::array({Value(charaId_), Value(rareLv_), Value(pickedIndex_)}));
 }
 
 void EvolveCharaConfirmView::onCancel() {
-    if (closed_) return;
+    if (isClosed()) return;
     PelkaSoundManager::sharedManager()->playSound(kCancelSound);
     close("onCancelEvolveCharaConfirm", Value());
 }
 
-bool EvolveCharaConfirmView::onTouchBegan(engine::Touch&) { return true; }
-
-void EvolveCharaConfirmView::onExit() {
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    AlphaLayer::onExit();
-}
-
 void EvolveCharaConfirmView::close(const std::string& event, const Value& object) {
-    closed_ = true;
-    RefPtr<Node> hold(this);
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    if (listener_) listener_->eventFromView(event, object);
-    removeFromParent();
+    closeModal(listener_, event, object);
 }

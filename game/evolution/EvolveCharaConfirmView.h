@@ -7,17 +7,15 @@
 // class, picked index] or "onCancelEvolveCharaConfirm" and removes itself.
 // Modal: claims every touch (priority -128) until it reports.
 #include "engine/base/Value.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 #include "ui/PelkaCallBack.h"
 
 namespace engine {
 class Menu;
 }
 
-class EvolveCharaConfirmView : public AlphaLayer, public engine::TouchDelegate {
+class EvolveCharaConfirmView : public ModalView {
 public:
-    static constexpr int kTouchPriority = -128;
     static constexpr int kPictureTag = 10024;
     static constexpr int kNotRegisteredTag = 10025;
     static constexpr int kNoButtonTag = 10026;
@@ -29,9 +27,6 @@ public:
 
     void onOk();
     void onCancel();
-
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onExit() override;
 
     int getCharaId() const { return charaId_; }
     int getRareLv() const { return rareLv_; }
@@ -50,5 +45,4 @@ private:
     int charaId_ = 0;
     int rareLv_ = 0;
     int pickedIndex_ = 0;
-    bool closed_ = false;
 };

@@ -12,7 +12,6 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
 #include "shop/PurchaseDiaView.h"
 #include "ui/RootScene.h"
 #include "ui/ViewHelper.h"
@@ -68,7 +67,7 @@ RefPtr<EvolveGachaConfirmView> EvolveGachaConfirmView::createWithParamParent(con
 }
 
 bool EvolveGachaConfirmView::initWithParamParent(const Value& record, PelkaCallBack* listener) {
-    if (!AlphaLayer::init()) return false;
+    if (!initModal()) return false;
     listener_ = listener;
     gachaLv_ = record.get("gachaLv").asInt(1);
     if (gachaLv_ < 1 || gachaLv_ > 3) {
@@ -76,7 +75,6 @@ bool EvolveGachaConfirmView::initWithParamParent(const Value& record, PelkaCallB
         gachaLv_ = 1;
     }
     const GachaOffer& offer = offerOf(gachaLv_);
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
 
     y0_ = int(PelkaUtil::convert480HeightToScreenHeight(270));
     int rowY = int(PelkaUtil::convert480HeightToScreenHeight(275));
@@ -188,7 +186,7 @@ void EvolveGachaConfirmView::reDrawUseButtonInfo() {
 }
 
 void EvolveGachaConfirmView::onPay(int payType) {
-    if (closed_) return;
+    if (isClosed()) return;
     int price = priceOf(gachaLv_, payType);
     if (price == kNotOffered || playerAmount(payType) < price) {
         engine::log("EvolveGachaConfirmView: cannot pay gacha %d with pay type %d", gachaLv_, payType);
@@ -200,13 +198,13 @@ void EvolveGachaConfirmView::onPay(int payType) {
 }
 
 void EvolveGachaConfirmView::onCancel() {
-    if (closed_) return;
+    if (isClosed()) return;
     PelkaSoundManager::sharedManager()->playSound(kCancelSound);
     close(Value());
 }
 
 void EvolveGachaConfirmView::onDiaStore() {
-    if (closed_ || getChildByTag(kDiaStoreTag)) return;
+    if (isClosed() || getChildByTag(kDiaStoreTag)) return;
     RefPtr<PurchaseDiaView> store = PurchaseDiaView::createWithParamParent(Value(), this);
     if (!store) {
         engine::log("EvolveGachaConfirmView: the dia store could not be opened");
@@ -231,21 +229,6 @@ void EvolveGachaConfirmView::eventFromView(const std::string& name, const Value&
     }
 }
 
-bool EvolveGachaConfirmView::onTouchBegan(engine::Touch&) { return true; }
-
-void EvolveGachaConfirmView::unregisterTouches() {
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-}
-
-void EvolveGachaConfirmView::onExit() {
-    unregisterTouches();
-    AlphaLayer::onExit();
-}
-
 void EvolveGachaConfirmView::close(const Value& result) {
-    closed_ = true;
-    RefPtr<Node> hold(this);
-    unregisterTouches();
-    if (listener_) listener_->eventFromView("onCloseEvolveGachaConfirmView", result);
-    removeFromParent();
+    closeModal(listener_, "onCloseEvolveGachaConfirmView", result);
 }

@@ -14,17 +14,15 @@
 #include <array>
 
 #include "engine/base/Value.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 #include "ui/PelkaCallBack.h"
 
 namespace engine {
 class Menu;
 }
 
-class EvolveGachaConfirmView : public AlphaLayer, public PelkaCallBack, public engine::TouchDelegate {
+class EvolveGachaConfirmView : public ModalView, public PelkaCallBack {
 public:
-    static constexpr int kTouchPriority = -128;
     static constexpr int kPayByMoney = 1;
     static constexpr int kPayByDia = 2;
     static constexpr int kNotOffered = -1;
@@ -61,8 +59,6 @@ public:
 
     // From the dia store.
     void eventFromView(const std::string& name, const engine::Value& object) override;
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onExit() override;
 
     int getGachaLv() const { return gachaLv_; }
     engine::Menu* getPayButton(int payType) const;
@@ -77,10 +73,8 @@ protected:
 private:
     void addRow(int row, int price, int& rowY);
     void close(const engine::Value& result);
-    void unregisterTouches();
 
     PelkaCallBack* listener_ = nullptr;
     int gachaLv_ = 1;
     int y0_ = 270;
-    bool closed_ = false;
 };

@@ -21,7 +21,7 @@
 #include "field/HuntTargetView.h"
 #include "field/MagicEffectBaseView.h"
 #include "field/MainCharacterView.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "field/ObtainedMoneyExpView.h"
 #include "field/ProductsSideTableView.h"
 #include "field/UsePuchaseItemConfirmView.h"
@@ -153,10 +153,7 @@ RefPtr<Node> GameScene::createFieldLayer(bool coloured) {
 void GameScene::buildWidgets() {
     for (int k = 1; k <= 4; ++k) {
         materialIconPos_[size_t(k - 1)] = {160.0f + 40.0f * float(k - 1), PelkaUtil::convert480HeightToScreenHeight(462)};
-        Value record = Value::dictionary();
-        record.set("materialType", k);
-        record.set("iconType", MaterialTypeIcon::kIconTypeField);
-        RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(record);
+        RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(k, MaterialTypeIcon::kIconTypeField);
         if (!icon) continue;
         ViewHelper::setOrigin(icon, materialIconPos_[size_t(k - 1)].x, materialIconPos_[size_t(k - 1)].y);
         addChild(icon, kWidgetZ);

@@ -8,7 +8,7 @@
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Sprite.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -54,10 +54,7 @@ void ProductsSideTableViewCell::initCell(engine::Size size) {
     addChild(name, 1, kNameTag);
 
     for (int k = 1; k <= 4; ++k) {
-        Value record = Value::dictionary();
-        record.set("materialType", k);
-        record.set("iconType", MaterialTypeIcon::kIconTypeProductCell);
-        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(record)) {
+        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(k, MaterialTypeIcon::kIconTypeProductCell)) {
             icon->setVisible(false);
             addChild(icon, 1, kFirstIconTag + k - 1);
         }

@@ -11,7 +11,6 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -46,7 +45,7 @@ RefPtr<UsePuchaseItemConfirmView> UsePuchaseItemConfirmView::createWithParamPare
 }
 
 bool UsePuchaseItemConfirmView::initWithParamParent(const Value& record, PelkaCallBack* callBack) {
-    if (!AlphaLayer::init()) return false;
+    if (!initModal(kTouchPriority, Claim::WhileOnStage)) return false;
     callBack_ = callBack;
     confirmType_ = record.get("confirmType").asInt(0);
     ConfirmText text = confirmTextOf(confirmType_);
@@ -111,42 +110,18 @@ engine::Menu* UsePuchaseItemConfirmView::getCancelButton() const {
     return dynamic_cast<engine::Menu*>(getChildByTag(kCancelButtonTag));
 }
 
-void UsePuchaseItemConfirmView::onEnter() {
-    // Registered before the buttons enter, so that they are asked first.
-    if (!registered_ && !done_) {
-        engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
-        registered_ = true;
-    }
-    AlphaLayer::onEnter();
-}
-
-void UsePuchaseItemConfirmView::onExit() {
-    stopTouches();
-    AlphaLayer::onExit();
-}
-
-void UsePuchaseItemConfirmView::stopTouches() {
-    if (!registered_) return;
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    registered_ = false;
-}
-
 void UsePuchaseItemConfirmView::finish(const char* event) {
-    RefPtr<UsePuchaseItemConfirmView> hold(this);
-    done_ = true;
-    stopTouches();
-    if (callBack_) callBack_->eventFromView(event, Value(confirmType_));
-    removeFromParent();
+    closeModal(callBack_, event, Value(confirmType_));
 }
 
 void UsePuchaseItemConfirmView::onCancel() {
-    if (done_) return;
+    if (isClosed()) return;
     PelkaSoundManager::playCancelButtonSound();
     finish("onCancelUsePuchaseItemConfirmView");
 }
 
 void UsePuchaseItemConfirmView::onUsePurchaseItem() {
-    if (done_) return;
+    if (isClosed()) return;
     PelkaSoundManager::playGlobalSoundDirectly("Sounds/se_cheer.mp3");
     finish("onExecUsePuchaseItemConfirmView");
 }

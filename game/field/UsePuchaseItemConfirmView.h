@@ -10,17 +10,15 @@
 // While it is on the stage it claims every touch (priority -128); its own
 // buttons, which register after it, are asked before it.
 #include "engine/base/Value.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 #include "ui/PelkaCallBack.h"
 
 namespace engine {
 class Menu;
 }
 
-class UsePuchaseItemConfirmView : public AlphaLayer, public engine::TouchDelegate {
+class UsePuchaseItemConfirmView : public ModalView {
 public:
-    static constexpr int kTouchPriority = -128;
     static constexpr int kCancelButtonTag = 10024;
     static constexpr int kOkButtonTag = 10025;
     static constexpr int kNotEnoughTag = 10026;
@@ -39,21 +37,14 @@ public:
     engine::Menu* getOkButton() const;
     engine::Menu* getCancelButton() const;
 
-    void onEnter() override;
-    void onExit() override;
-    bool onTouchBegan(engine::Touch&) override { return true; }
-
 protected:
     UsePuchaseItemConfirmView() = default;
     bool initWithParamParent(const engine::Value& record, PelkaCallBack* callBack);
 
 private:
-    void stopTouches();
     void finish(const char* event);
 
     PelkaCallBack* callBack_ = nullptr;
     int confirmType_ = 0;
     int cost_ = 0;
-    bool registered_ = false;
-    bool done_ = false;
 };

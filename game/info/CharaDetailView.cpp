@@ -7,7 +7,6 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
 #include "field/SNSShareButtonView.h"
 #include "ui/ViewHelper.h"
 
@@ -32,16 +31,11 @@ int countVoices(const Value& row) {
 
 RefPtr<CharaDetailView> CharaDetailView::createWithParamParent(const Value& record, PelkaCallBack* listener) {
     RefPtr<CharaDetailView> view(new CharaDetailView());
-    if (!view->initWithParamParent(record, listener)) {
-        engine::Director::instance().touchDispatcher().removeDelegate(view.get());
-        return nullptr;
-    }
-    return view;
+    return keepIfInitialised(view, view->initWithParamParent(record, listener));
 }
 
 bool CharaDetailView::initWithParamParent(const Value& record, PelkaCallBack* listener) {
-    if (!AlphaLayer::init()) return false;
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
+    if (!initModal()) return false;
     setAnchorPoint({0, 1});
 
     listener_ = listener;
@@ -159,15 +153,9 @@ void CharaDetailView::onVoice() {
 }
 
 void CharaDetailView::onCloseCharaDetailView() {
-    if (closed_) return;
-    closed_ = true;
-    RefPtr<CharaDetailView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::playCommandButtonSound();
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    if (listener_)
-        listener_->eventFromView(drawType_ == kDrawTypeNewCard ? "onCloseNewCharaDetailView" : "onCloseCharaDetailView",
-                                 Value());
-    removeFromParent();
+    closeModal(listener_, drawType_ == kDrawTypeNewCard ? "onCloseNewCharaDetailView" : "onCloseCharaDetailView");
 }
 
 void CharaDetailView::onFinishShareTutorial() {
@@ -181,12 +169,4 @@ void CharaDetailView::onDetectShareBoost() {
 void CharaDetailView::eventFromView(const std::string& name, const Value& object) {
     if (!listener_) return;
     if (name == "onTutorialEvent" || name == "onDialogMsg") listener_->eventFromView(name, object);
-}
-
-bool CharaDetailView::onTouchBegan(engine::Touch&) { return true; }
-
-void CharaDetailView::onExit() {
-    // Off the stage, the view must not keep claiming touches.
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    AlphaLayer::onExit();
 }

@@ -10,8 +10,7 @@
 // On closing it tells the listener "onCloseCharaDetailView" (draw type not
 // 0) or "onCloseNewCharaDetailView" (draw type 0) and removes itself.
 #include "engine/base/Value.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 #include "ui/PelkaCallBack.h"
 
 namespace engine {
@@ -19,9 +18,8 @@ class Menu;
 }
 class SNSShareButtonView;
 
-class CharaDetailView : public AlphaLayer, public PelkaCallBack, public engine::TouchDelegate {
+class CharaDetailView : public ModalView, public PelkaCallBack {
 public:
-    static constexpr int kTouchPriority = -128;
     static constexpr int kDrawTypeNewCard = 0;
     static constexpr int kDrawTypeDictionary = 1;
 
@@ -52,9 +50,6 @@ public:
     // "onTutorialEvent" and "onDialogMsg" of the share button go to the listener.
     void eventFromView(const std::string& name, const engine::Value& object) override;
 
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onExit() override;
-
     int getCharaId() const { return charaId_; }
     int getRareLv() const { return rareLv_; }
     int getDrawType() const { return drawType_; }
@@ -78,5 +73,4 @@ private:
     int drawType_ = kDrawTypeDictionary;
     int voiceCount_ = 0;
     int nextVoice_ = 0;
-    bool closed_ = false;
 };

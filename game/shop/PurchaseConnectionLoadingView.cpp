@@ -22,7 +22,5 @@ bool PurchaseConnectionLoadingView::init() {
 }
 
 void PurchaseConnectionLoadingView::onClosePurchaseConnectionLoadingView() {
-    RefPtr<PurchaseConnectionLoadingView> hold(this);
-    unregisterTouch();
-    removeFromParent();
+    closeModal();
 }

@@ -84,7 +84,7 @@ bool PurchaseDiaView::initWithParamParent(const Value&, PelkaCallBack* listener)
 }
 
 void PurchaseDiaView::onPurchase(engine::Node* button) {
-    if (closed_ || !button || purchaseInProgress_) return;
+    if (isClosed() || !button || purchaseInProgress_) return;
     PelkaSoundManager::playCommandButtonSound();
     Value record = Value::dictionary();
     record.set("purchaseType", ShoppingPurchaseConfirmView::kPurchaseTypeDia);
@@ -93,7 +93,7 @@ void PurchaseDiaView::onPurchase(engine::Node* button) {
 }
 
 void PurchaseDiaView::execActualPurchaseEvent(int offer) {
-    if (closed_ || purchaseInProgress_) return;
+    if (isClosed() || purchaseInProgress_) return;
     Value amounts = PelkaGlobalData::getPurchaseItemByCashInfo().get("itemList");
     if (offer < 1 || offer > int(amounts.size())) {
         engine::log("dia store: no offer %d", offer);
@@ -183,17 +183,14 @@ void PurchaseDiaView::eventFromView(const std::string& name, const Value& object
 }
 
 void PurchaseDiaView::onClosePurchaseDiaView() {
-    if (closed_) return;
+    if (isClosed()) return;
     RefPtr<PurchaseDiaView> hold(this);
     // Outcomes still waiting for their frame are settled before the root
     // scene takes over the store's events.
     if (!outcomes_.empty()) handleStoreOutcomes();
-    closed_ = true;
     unschedule("handleStoreOutcomes");
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
-    unregisterTouch();
-    notify("onClosePurchaseDiaView", Value());
-    removeFromParent();
+    closeModal(listener_, "onClosePurchaseDiaView");
 }
 
 void PurchaseDiaView::notify(const std::string& name, const Value& object) {

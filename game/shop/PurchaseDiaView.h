@@ -74,5 +74,4 @@ private:
     bool purchaseInProgress_ = false;
     std::string workingProductId_;
     std::vector<StoreOutcome> outcomes_;
-    bool closed_ = false;
 };

@@ -65,7 +65,7 @@ bool PurchaseHeartView::initWithParamParent(const Value&, PelkaCallBack* listene
 }
 
 void PurchaseHeartView::onPurchase(engine::Node* button) {
-    if (closed_ || !button) return;
+    if (isClosed() || !button) return;
     int offer = button->getTag();
     Value costs = PelkaGlobalData::getHeartPuchaseByDiaInfo().get("itemList");
     if (offer < 1 || offer > int(costs.size())) {
@@ -90,11 +90,7 @@ void PurchaseHeartView::eventFromView(const std::string& name, const Value& obje
 }
 
 void PurchaseHeartView::onClosePurchaseHeartView() {
-    if (closed_) return;
-    closed_ = true;
-    RefPtr<PurchaseHeartView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
-    unregisterTouch();
-    if (listener_) listener_->eventFromView("onClosePurchaseHeartView", Value());
-    removeFromParent();
+    closeModal(listener_, "onClosePurchaseHeartView");
 }

@@ -36,5 +36,4 @@ protected:
 private:
     PelkaCallBack* listener_ = nullptr;
     int offerCount_ = 0;
-    bool closed_ = false;
 };

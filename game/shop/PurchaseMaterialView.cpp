@@ -8,7 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Menu.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
 #include "ui/LayoutInspector.h"
 #include "ui/ViewHelper.h"
@@ -44,11 +44,8 @@ bool PurchaseMaterialView::initWithParamParent(const Value&, PelkaCallBack* list
     char text[32];
     for (int t = 1; t <= PelkaGlobalData::kMaterialTypeCount; ++t) {
         float y = 407 - 70.0f * (t - 1);
-        Value iconRecord = Value::dictionary();
-        iconRecord.set("materialType", t);
-        iconRecord.set("iconType", MaterialTypeIcon::kIconTypePurchase);
         const std::string row = LayoutInspector::offerRowName(t);
-        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(iconRecord)) {
+        if (RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(t, MaterialTypeIcon::kIconTypePurchase)) {
             ViewHelper::setOrigin(icon, 25, y);
             icon->setName(row);
             addChild(icon);
@@ -104,7 +101,7 @@ void PurchaseMaterialView::reDrawMaterialStocks() {
 
 // The menus carry the button offsets; the type is what is left.
 void PurchaseMaterialView::onPurchaseByHeart(engine::Node* button) {
-    if (closed_ || !button) return;
+    if (isClosed() || !button) return;
     int t = button->getTag() - kHeartButtonTag;
     if (!isMaterialType(t)) return;
     if (isStockFull(t)) {
@@ -118,7 +115,7 @@ void PurchaseMaterialView::onPurchaseByHeart(engine::Node* button) {
 }
 
 void PurchaseMaterialView::onPurchaseByDia(engine::Node* button) {
-    if (closed_ || !button) return;
+    if (isClosed() || !button) return;
     int t = button->getTag() - kDiaButtonTag;
     if (!isMaterialType(t)) return;
     if (isStockFull(t)) {
@@ -162,11 +159,7 @@ void PurchaseMaterialView::eventFromView(const std::string& name, const Value& o
 }
 
 void PurchaseMaterialView::onClosePurchaseMaterialView() {
-    if (closed_) return;
-    closed_ = true;
-    RefPtr<PurchaseMaterialView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
-    unregisterTouch();
-    if (listener_) listener_->eventFromView("onClosePurchaseMaterialView", Value());
-    removeFromParent();
+    closeModal(listener_, "onClosePurchaseMaterialView");
 }

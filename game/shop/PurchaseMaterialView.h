@@ -50,5 +50,4 @@ private:
     static bool isStockFull(int materialType);
 
     PelkaCallBack* listener_ = nullptr;
-    bool closed_ = false;
 };

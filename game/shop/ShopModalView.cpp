@@ -4,33 +4,9 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/scene/Director.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
-
-bool ShopModalView::initModal() {
-    if (!AlphaLayer::init()) return false;
-    setAnchorPoint({0, 1});
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
-    return true;
-}
-
-bool ShopModalView::onTouchBegan(engine::Touch&) { return true; }
-
-void ShopModalView::onExit() {
-    unregisterTouch();
-    AlphaLayer::onExit();
-}
-
-void ShopModalView::unregisterTouch() {
-    if (engine::Director* director = engine::Director::current()) director->touchDispatcher().removeDelegate(this);
-}
-
-bool ShopModalView::isTouchRegistered() const {
-    engine::Director* director = engine::Director::current();
-    return director && director->touchDispatcher().isRegistered(this);
-}
 
 engine::Sprite* ShopModalView::addWindow(float w, float h, float x, float y) {
     RefPtr<engine::Sprite> window = engine::Sprite::create(kWindowImage);

@@ -1,17 +1,14 @@
 #pragma once
-// The frame every purchase dialog of the shop shares: an AlphaLayer placed
-// by its top-left corner that, from its construction until it closes,
-// claims every touch (priority -128, swallowing) so nothing below it reacts.
-// Its own buttons still work: menus register when they enter the stage,
-// after the dialog, and the dispatcher asks the latest of equal priorities
-// first. Also the small builders the dialogs lay themselves out with.
+// The frame every purchase dialog of the shop shares: a modal view (it
+// claims every touch from its construction until it closes) with the
+// pictures of the shop's dialogs and the small builders the dialogs lay
+// themselves out with.
 #include <functional>
 #include <string>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 
 namespace engine {
 class LabelBMFont;
@@ -20,9 +17,8 @@ class Menu;
 class Sprite;
 }  // namespace engine
 
-class ShopModalView : public AlphaLayer, public engine::TouchDelegate {
+class ShopModalView : public ModalView {
 public:
-    static constexpr int kTouchPriority = -128;
     static constexpr const char* kWindowImage = "Images/util/obj_detail_window.png";
     static constexpr const char* kOkButtonImage = "Images/util/button_tape/tape_button_ok.png";
     static constexpr const char* kNoButtonImage = "Images/util/button_tape/tape_button_no.png";
@@ -31,18 +27,8 @@ public:
     static constexpr const char* kSeparatorImage = "Images/util/common_separete_line.png";
     static constexpr const char* kScoreFont = "app_fonts/score_font.fnt";
 
-    bool onTouchBegan(engine::Touch& touch) override;
-    // Off the stage (a scene change), a dialog must not keep claiming touches.
-    void onExit() override;
-
-    // Stops claiming touches; the dialog's close steps call it before they report.
-    void unregisterTouch();
-    bool isTouchRegistered() const;
-
 protected:
     ShopModalView() = default;
-    // AlphaLayer set-up, anchor (0, 1), and the touch registration.
-    bool initModal();
 
     // The window picture stretched to w x h, centred at (x, y).
     engine::Sprite* addWindow(float w, float h, float x, float y);

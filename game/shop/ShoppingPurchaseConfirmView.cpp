@@ -97,22 +97,14 @@ bool ShoppingPurchaseConfirmView::initWithParamParent(const Value& record, Pelka
 }
 
 void ShoppingPurchaseConfirmView::onPurchaseSomething() {
-    if (closed_) return;
+    if (isClosed()) return;
     RefPtr<ShoppingPurchaseConfirmView> hold(this);
     if (listener_) listener_->eventFromView("onPurchaseConfirmYes", Value::array({Value(objId_), Value(purchaseType_)}));
-    close(Value(1));
+    closeModal(listener_, "onCloseShoppingPurchaseConfirmView", Value(1));
 }
 
 void ShoppingPurchaseConfirmView::onCloseShoppingPurchaseConfirmView() {
-    if (closed_) return;
-    RefPtr<ShoppingPurchaseConfirmView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
-    close(Value());
-}
-
-void ShoppingPurchaseConfirmView::close(const Value& result) {
-    closed_ = true;
-    unregisterTouch();
-    if (listener_) listener_->eventFromView("onCloseShoppingPurchaseConfirmView", result);
-    removeFromParent();
+    closeModal(listener_, "onCloseShoppingPurchaseConfirmView");
 }

@@ -38,10 +38,8 @@ protected:
     bool initWithParamParent(const engine::Value& record, PelkaCallBack* listener);
 
 private:
-    void close(const engine::Value& result);
 
     PelkaCallBack* listener_ = nullptr;
     int purchaseType_ = 0;
     int objId_ = 0;
-    bool closed_ = false;
 };

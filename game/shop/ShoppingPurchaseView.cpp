@@ -93,22 +93,14 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
 }
 
 void ShoppingPurchaseView::onPurchaseSomething() {
-    if (closed_ || !canPay_) return;
+    if (isClosed() || !canPay_) return;
     RefPtr<ShoppingPurchaseView> hold(this);
     if (listener_) listener_->eventFromView("onPurchased", Value::array({Value(materialType_), Value(price_)}));
-    close(Value(1));
+    closeModal(listener_, "onCloseShoppingPurchaseView", Value(1));
 }
 
 void ShoppingPurchaseView::onCloseShoppingPurchaseView() {
-    if (closed_) return;
-    RefPtr<ShoppingPurchaseView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::sharedManager()->playSound("Sounds/se_cancel.mp3");
-    close(Value());
-}
-
-void ShoppingPurchaseView::close(const Value& result) {
-    closed_ = true;
-    unregisterTouch();
-    if (listener_) listener_->eventFromView("onCloseShoppingPurchaseView", result);
-    removeFromParent();
+    closeModal(listener_, "onCloseShoppingPurchaseView");
 }

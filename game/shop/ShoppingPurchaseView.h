@@ -40,12 +40,10 @@ protected:
     bool initWithParamParent(const engine::Value& record, PelkaCallBack* listener);
 
 private:
-    void close(const engine::Value& result);
 
     PelkaCallBack* listener_ = nullptr;
     int materialType_ = 0;
     int price_ = 0;
     bool atMax_ = false;
     bool canPay_ = false;
-    bool closed_ = false;
 };

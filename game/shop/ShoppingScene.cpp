@@ -9,7 +9,7 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "field/SNSShareButtonView.h"
 #include "field/UsePuchaseItemConfirmView.h"
 #include "shop/MagicListTableView.h"
@@ -94,10 +94,7 @@ bool ShoppingScene::initWithParent(BaseScene* rootScene) {
                    [this](engine::Node*) { onPurchaseMaterial(); });
 
     for (int t = 1; t <= PelkaGlobalData::kMaterialTypeCount; ++t) {
-        Value record = Value::dictionary();
-        record.set("materialType", t);
-        record.set("iconType", MaterialTypeIcon::kIconTypeShop);
-        RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::createWithParam(record);
+        RefPtr<MaterialTypeIcon> icon = MaterialTypeIcon::create(t, MaterialTypeIcon::kIconTypeShop);
         if (!icon) continue;
         ViewHelper::setOrigin(icon, kMaterialIconPositions[t - 1][0], kMaterialIconPositions[t - 1][1]);
         addChild(icon);

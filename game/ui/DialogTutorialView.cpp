@@ -7,7 +7,6 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
-#include "engine/scene/Director.h"
 #include "ui/RectPolygon.h"
 #include "ui/ViewHelper.h"
 #include "ui/WhiteFrameWindowView.h"
@@ -23,16 +22,11 @@ const engine::Color3B kHeadingColour{80, 0, 0};
 
 RefPtr<DialogTutorialView> DialogTutorialView::createWithParamParent(const Value& row, PelkaCallBack* listener) {
     RefPtr<DialogTutorialView> view(new DialogTutorialView());
-    if (!view->initWithRow(row, listener)) {
-        // Registered during a half-done initialisation: let go of it.
-        engine::Director::instance().touchDispatcher().removeDelegate(view.get());
-        return nullptr;
-    }
-    return view;
+    return keepIfInitialised(view, view->initWithRow(row, listener));
 }
 
 bool DialogTutorialView::initWithRow(const Value& row, PelkaCallBack* listener) {
-    if (!AlphaLayer::init()) return false;
+    if (!initModal(kTouchPriority)) return false;
     if (row.size() < 4) {
         engine::log("dialog row %s has %zu cells, needs 4", row.at(0).asString().c_str(), row.size());
         return false;
@@ -87,8 +81,6 @@ bool DialogTutorialView::initWithRow(const Value& row, PelkaCallBack* listener) 
                   &DialogTutorialView::onCloseDialogTutorialView);
     }
 
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
-
     setOpacity(0);
     runAction(engine::Sequence::create(
         {engine::FadeTo::create(kFadeTime, 255), engine::CallFunc::create([this] { onDialogFadeDone(); })}));
@@ -128,24 +120,12 @@ void DialogTutorialView::showLabels() {
     }
 }
 
-bool DialogTutorialView::onTouchBegan(engine::Touch&) { return true; }
-
-void DialogTutorialView::onExit() {
-    // Off the stage, a dialog must not keep claiming touches.
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    AlphaLayer::onExit();
-}
-
 void DialogTutorialView::onCloseDialogTutorialView() { close("onTutorialDialogDone"); }
 
 void DialogTutorialView::onYesDialogTutorialView() { close("onTutorialDialogDoneWithYes"); }
 
 void DialogTutorialView::close(const char* eventName) {
-    if (closed_) return;
-    closed_ = true;
-    RefPtr<DialogTutorialView> hold(this);
+    if (isClosed()) return;
     PelkaSoundManager::playCommandButtonSound();
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    if (listener_) listener_->eventFromView(eventName, Value(rowNumber_));
-    removeFromParent();
+    closeModal(listener_, eventName, Value(rowNumber_));
 }

@@ -8,15 +8,14 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 #include "ui/PelkaCallBack.h"
 
 namespace engine {
 class Menu;
 }
 
-class DialogTutorialView : public AlphaLayer, public engine::TouchDelegate {
+class DialogTutorialView : public ModalView {
 public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kBandTag = 10024;
@@ -29,9 +28,6 @@ public:
     // the row is not usable.
     static engine::RefPtr<DialogTutorialView> createWithParamParent(const engine::Value& row, PelkaCallBack* listener);
     bool initWithRow(const engine::Value& row, PelkaCallBack* listener);
-
-    bool onTouchBegan(engine::Touch& touch) override;
-    void onExit() override;
 
     void onCloseDialogTutorialView();
     void onYesDialogTutorialView();
@@ -55,5 +51,4 @@ private:
     int rowNumber_ = 0;
     int labelCount_ = 0;
     int sizeY_ = 0;
-    bool closed_ = false;
 };

@@ -6,7 +6,6 @@
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
 #include "engine/nodes/LabelTTF.h"
-#include "engine/scene/Director.h"
 #include "ui/ViewHelper.h"
 #include "ui/WhiteFrameWindowView.h"
 
@@ -19,15 +18,11 @@ constexpr float kFadeTime = 0.2f;
 
 RefPtr<TextTutorialView> TextTutorialView::createWithParamParent(const Value& row, PelkaCallBack* listener) {
     RefPtr<TextTutorialView> view(new TextTutorialView());
-    if (!view->initWithRow(row, listener)) {
-        engine::Director::instance().touchDispatcher().removeDelegate(view.get());
-        return nullptr;
-    }
-    return view;
+    return keepIfInitialised(view, view->initWithRow(row, listener));
 }
 
 bool TextTutorialView::initWithRow(const Value& row, PelkaCallBack* listener) {
-    if (!AlphaLayer::init()) return false;
+    if (!initModal(kTouchPriority)) return false;
     if (row.size() < 4) {
         engine::log("text tutorial row %s has %zu cells, needs 4", row.at(0).asString().c_str(), row.size());
         return false;
@@ -58,7 +53,6 @@ bool TextTutorialView::initWithRow(const Value& row, PelkaCallBack* listener) {
     label->setOpacity(0);
     addChild(label, 0, kTextTag);
 
-    engine::Director::instance().touchDispatcher().addTargetedDelegate(this, kTouchPriority, true);
     onMessageFadeOutDone();
     return true;
 }
@@ -80,19 +74,16 @@ void TextTutorialView::onMessageFadeOutDone() {
 }
 
 void TextTutorialView::onTextTutorialDone() {
-    if (done_) return;
-    done_ = true;
-    RefPtr<TextTutorialView> hold(this);
-    if (listener_) {
-        listener_->eventFromView("onTextTutorialDonePrepare", Value());
-        listener_->eventFromView("onTextTutorialDone", Value(rowNumber_));
-    }
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    removeFromParent();
+    closeModal([this] {
+        if (listener_) {
+            listener_->eventFromView("onTextTutorialDonePrepare", Value());
+            listener_->eventFromView("onTextTutorialDone", Value(rowNumber_));
+        }
+    });
 }
 
 bool TextTutorialView::onTouchBegan(engine::Touch&) {
-    if (isBusy_ || done_) return true;
+    if (isBusy_ || isClosed()) return true;
     pageIndex_ += 1;
     if (listener_) listener_->eventFromView("onTextTutorialPaged", Value(pageIndex_));
     PelkaSoundManager::playCommandButtonSound();
@@ -105,11 +96,6 @@ bool TextTutorialView::onTouchBegan(engine::Touch&) {
         if (engine::Node* band = getChildByTag(kBandTag)) ViewHelper::viewFade(band, kFadeTime, false);
     }
     return true;
-}
-
-void TextTutorialView::onExit() {
-    engine::Director::instance().touchDispatcher().removeDelegate(this);
-    AlphaLayer::onExit();
 }
 
 void TextTutorialView::eventFromView(const std::string&, const Value&) {}

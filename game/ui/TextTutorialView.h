@@ -9,11 +9,10 @@
 #include <vector>
 
 #include "engine/base/Value.h"
-#include "engine/input/TouchDelegate.h"
-#include "ui/AlphaLayer.h"
+#include "ui/ModalView.h"
 #include "ui/PelkaCallBack.h"
 
-class TextTutorialView : public AlphaLayer, public engine::TouchDelegate, public PelkaCallBack {
+class TextTutorialView : public ModalView, public PelkaCallBack {
 public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kBandTag = 10024;
@@ -24,8 +23,8 @@ public:
     static engine::RefPtr<TextTutorialView> createWithParamParent(const engine::Value& row, PelkaCallBack* listener);
     bool initWithRow(const engine::Value& row, PelkaCallBack* listener);
 
+    // A tap anywhere turns the page.
     bool onTouchBegan(engine::Touch& touch) override;
-    void onExit() override;
     void eventFromView(const std::string& name, const engine::Value& object) override;
 
     int getRowNumber() const { return rowNumber_; }
@@ -47,5 +46,4 @@ private:
     std::vector<std::string> pages_;
     int pageIndex_ = 0;
     bool isBusy_ = false;
-    bool done_ = false;
 };

@@ -1,15 +1,14 @@
 #pragma once
-// A clean game for the creation tests: the engine fixture, every game
-// singleton forgotten, the master rows of tests/fixtures/creation over the
-// shipped content, recording audio and host, and a recording root scene
-// that the creation scene reports to (and that holds the screen locks).
+// A clean game for the creation tests: the game fixture with the master
+// rows of tests/fixtures/creation over the shipped content, and a recording
+// root scene that the creation scene reports to (and that holds the screen
+// locks).
 #include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ui/LayoutInspector.h"
-#include "LayeredAssetFiles.h"
 #include "app/AppDelegate.h"
 #include "bridge/HostCalls.h"
 #include "bridge/RecordingHostCalls.h"
@@ -22,8 +21,9 @@
 #include "engine/input/Touch.h"
 #include "engine/render/Graphics.h"
 #include "engine/services/RecordingAudioEngine.h"
-#include "support/EngineFixture.h"
-#include "support/GameState.h"
+#include "support/GameFixture.h"
+#include "support/LayeredAssetFiles.h"
+#include "support/RecordingRoot.h"
 #include "ui/BaseScene.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/SceneFactory.h"
@@ -32,37 +32,13 @@
 
 namespace creationtest {
 
-// Stands in for the root scene: writes down what the scene reports.
-class RecordingRoot : public BaseScene {
-public:
-    static engine::RefPtr<RecordingRoot> create() {
-        engine::RefPtr<RecordingRoot> root(new RecordingRoot());
-        return root->initWithParent(root.get()) ? root : nullptr;
-    }
-    void eventFromView(const std::string& name, const engine::Value& object) override {
-        events.push_back(object.isInt() ? name + " " + std::to_string(object.asInt()) : name);
-    }
-    bool saw(const std::string& event) const { return std::find(events.begin(), events.end(), event) != events.end(); }
-    int count(const std::string& event) const { return int(std::count(events.begin(), events.end(), event)); }
-    std::vector<std::string> events;
+using testsupport::LayeredAssetFiles;
+using testsupport::RecordingRoot;
 
-protected:
-    RecordingRoot() = default;
-};
-
-class CreationFixture : public testsupport::EngineFixture {
+class CreationFixture : public testsupport::GameFixture {
 protected:
     void SetUp() override {
-        EngineFixture::SetUp();
-        forgetGame();
-        engine::Platform::setFiles(
-            std::make_unique<LayeredAssetFiles>(VELUNE_TEST_FIXTURE_DIR "/creation", VELUNE_TEST_ASSET_DIR));
-        auto audio = std::make_unique<engine::RecordingAudioEngine>();
-        audio_ = audio.get();
-        engine::Platform::setAudio(std::move(audio));
-        auto host = std::make_unique<RecordingHostCalls>();
-        host_ = host.get();
-        HostCalls::install(std::move(host));
+        GameFixture::SetUp();
         for (int type = 1; type <= 4; ++type) {
             setStock(type, 20);
             setCap(type, 10);
@@ -73,12 +49,12 @@ protected:
     void TearDown() override {
         scene_ = nullptr;
         root_ = nullptr;
-        forgetGame();
-        EngineFixture::TearDown();
-        HostCalls::reset();
+        GameFixture::TearDown();
     }
 
-    void forgetGame() { testsupport::forgetGameState(); }
+    std::unique_ptr<engine::AssetFiles> assetFiles() const override {
+        return std::make_unique<LayeredAssetFiles>(VELUNE_TEST_FIXTURE_DIR "/creation", VELUNE_TEST_ASSET_DIR);
+    }
 
     // --- stored state
     static void setInt(const std::string& key, int value) {
@@ -139,21 +115,6 @@ protected:
         return nullptr;
     }
 
-    // --- touches as a finger would give them
-    engine::Vec2 pixelOfPoint(engine::Vec2 p) { return {p.x, director().winSizeInPixels().height - p.y}; }
-    void tapPixel(engine::Vec2 pixel) {
-        auto& touches = director().touchDispatcher();
-        touches.touchBegan(1, pixel);
-        touches.touchEnded(1, pixel);
-    }
-    // Taps the middle of a node where it is drawn (a button's picture).
-    void tapNode(const engine::Node* node) {
-        tapPixel(LayoutInspector::tapPixelOf(node));
-    }
-    void runFor(float seconds) { frames(static_cast<int>(seconds * 60) + 1); }
-
-    engine::RecordingAudioEngine* audio_ = nullptr;
-    RecordingHostCalls* host_ = nullptr;
     engine::RefPtr<RecordingRoot> root_;
     engine::RefPtr<RecipeScene> scene_;
 };

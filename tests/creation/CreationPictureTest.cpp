@@ -11,35 +11,25 @@
 #include "creation/RecipeHintTableView.h"
 #include "creation/RecipeScene.h"
 #include "engine/base/Log.h"
-#include "support/OffscreenFrame.h"
+#include "support/PictureFixture.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "ui/RootScene.h"
 #include "CreationFixture.h"
 
 namespace {
 
-class CreationPictureTest : public creationtest::CreationFixture {
+class CreationPictureTest : public testsupport::PictureFixture<creationtest::CreationFixture> {
 protected:
-    void SetUp() override {
-        CreationFixture::SetUp();
-        engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
-        ASSERT_TRUE(frame_.open());
-        director().setContentScaleFactor(1);
-        PelkaGlobalData::reset();
+    // The shipped content only: real pictures and the real master rows.
+    std::unique_ptr<engine::AssetFiles> assetFiles() const override {
+        return std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR);
     }
-    void TearDown() override {
-        forgetGame();
-        frame_.close();
-        CreationFixture::TearDown();
-    }
-    double brightness() const { return frame_.brightness(); }
     // Writes the frame; unless the screen is locked, every reachable button
     // shows its own picture where a finger taps it.
     void shot(const std::string& name, bool controls = true) {
         frame_.shot("creation_" + name + ".png");
         if (controls) frame_.expectControlsShowWhereTapped(name);
     }
-    testsupport::OffscreenFrame frame_;
 };
 
 }  // namespace

@@ -12,18 +12,13 @@
 #include "engine/nodes/TableView.h"
 #include "ui/PelkaTableViewCellButton.h"
 #include "ui/ViewHelper.h"
+#include "support/RecordingListener.h"
 
 using engine::Value;
 
 namespace {
 
-class ListenerRecorder : public PelkaCallBack {
-public:
-    void eventFromView(const std::string& name, const Value& object) override {
-        events.push_back(object.isInt() ? name + " " + std::to_string(object.asInt()) : name);
-    }
-    std::vector<std::string> events;
-};
+using testsupport::RecordingListener;
 
 class RecipeHintTableViewTest : public creationtest::CreationFixture {
 protected:
@@ -48,7 +43,7 @@ protected:
     }
     bool shown(RecipeHintTableViewCell* c, int tag) { return c->getChildByTag(tag)->isVisible(); }
 
-    ListenerRecorder listener_;
+    RecordingListener listener_;
     engine::RefPtr<RecipeHintTableView> view_;
 };
 

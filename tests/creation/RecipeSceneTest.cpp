@@ -10,7 +10,7 @@
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "ui/CurrentMoneyView.h"
 #include "ui/ViewHelper.h"
 

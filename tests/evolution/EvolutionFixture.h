@@ -17,23 +17,22 @@
 #include "ui/DialogTutorialView.h"
 #include "ui/RootScene.h"
 #include "ui/SceneFactory.h"
-#include "ui/UiFixture.h"
+#include "support/GameFixture.h"
 #include "ui/ViewHelper.h"
 
 namespace evolutiontest {
 
 constexpr std::time_t kNow = 1700000000;
 
-class EvolutionFixture : public uitest::UiFixture {
+class EvolutionFixture : public testsupport::GameFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
-        engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
+        GameFixture::SetUp();
         EvolveScene::resetRunState();
     }
     void TearDown() override {
         EvolveScene::resetRunState();
-        UiFixture::TearDown();
+        GameFixture::TearDown();
     }
 
     static void registerEvolveScene() {

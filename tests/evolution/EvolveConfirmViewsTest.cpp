@@ -12,24 +12,14 @@
 #include "evolution/EvolveGachaConfirmView.h"
 #include "shop/PurchaseDiaView.h"
 #include "EvolutionFixture.h"
+#include "support/RecordingListener.h"
 
 using engine::RefPtr;
 using engine::Value;
 
 namespace {
 
-class Recorder : public PelkaCallBack {
-public:
-    void eventFromView(const std::string& name, const Value& object) override {
-        std::string line = name;
-        // Appended piece by piece: GCC 12 warns (-Wrestrict) on " " + std::to_string(...).
-        if (object.isInt()) line.append(" ").append(std::to_string(object.asInt()));
-        for (size_t i = 0; object.isArray() && i < object.size(); ++i)
-            line.append(" ").append(std::to_string(object.at(i).asInt()));
-        events.push_back(line);
-    }
-    std::vector<std::string> events;
-};
+using testsupport::RecordingListener;
 
 class EvolveConfirmViewsTest : public evolutiontest::EvolutionFixture {
 protected:
@@ -62,7 +52,7 @@ protected:
         for (auto& e : audio_->effects) n += e.path == path;
         return n;
     }
-    Recorder listener_;
+    RecordingListener listener_;
     engine::Node* stage_ = nullptr;
 };
 

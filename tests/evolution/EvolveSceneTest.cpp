@@ -18,7 +18,7 @@
 #include "info/CharaDetailView.h"
 #include "ui/PelkaButtonListView.h"
 #include "EvolutionFixture.h"
-#include "creation/LayeredAssetFiles.h"
+#include "support/LayeredAssetFiles.h"
 
 using engine::Value;
 
@@ -248,7 +248,7 @@ TEST_F(EvolveSceneTest, OnlyAGachaOfTheTableAtItsPriceIsApplied) {
 }
 
 TEST_F(EvolveSceneTest, AnEmptyCardTableOffersNoCardAndKeepsTheStoredOne) {
-    engine::Platform::setFiles(std::make_unique<creationtest::LayeredAssetFiles>(
+    engine::Platform::setFiles(std::make_unique<testsupport::LayeredAssetFiles>(
         VELUNE_TEST_FIXTURE_DIR "/evolution/empty-cards", VELUNE_TEST_ASSET_DIR));
     storeLaterRun(5, 0, 0);  // the stored card is 3 of class 1
     engine::LogCapture log;

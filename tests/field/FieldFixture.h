@@ -18,17 +18,16 @@
 #include "ui/DialogTutorialView.h"
 #include "ui/RootScene.h"
 #include "ui/SceneFactory.h"
-#include "ui/UiFixture.h"
+#include "support/GameFixture.h"
 
 namespace fieldtest {
 
 constexpr std::uint32_t kNow = 1700000000;
 
-class FieldFixture : public uitest::UiFixture {
+class FieldFixture : public testsupport::GameFixture {
 protected:
     void SetUp() override {
-        UiFixture::SetUp();
-        engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
+        GameFixture::SetUp();
         setCard(1, 1, 0);
         setInt(SettingsKeys::kCurrentPlayerLv, 1);
         for (int n = 1; n <= 44; ++n) setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, n), 1);

@@ -6,7 +6,7 @@
 #include "core/ExternalShareManager.h"
 #include "field/CharaFeedView.h"
 #include "field/ExpWindowView.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "field/ProductsSideTableView.h"
 #include "field/UsePuchaseItemConfirmView.h"
 #include "engine/nodes/Menu.h"

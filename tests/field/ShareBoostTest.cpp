@@ -10,23 +10,18 @@
 #include "ui/CurrencyLabel.h"
 #include "ui/DialogTutorialView.h"
 #include "FieldFixture.h"
+#include "support/RecordingListener.h"
 
 using engine::Value;
 using fieldtest::kNow;
 
 namespace {
 
-class Owner : public PelkaCallBack {
-public:
-    void eventFromView(const std::string& name, const Value& object) override {
-        events.push_back(name + " " + std::to_string(object.asInt()));
-    }
-    std::vector<std::string> events;
-};
+using testsupport::RecordingListener;
 
 class ShareBoostTest : public fieldtest::FieldFixture {
 protected:
-    engine::RefPtr<SNSShareButtonView> makeButton(Owner* owner) {
+    engine::RefPtr<SNSShareButtonView> makeButton(RecordingListener* owner) {
         Value record = Value::dictionary();
         record.set("charaId", 1);
         record.set("rareLv", 1);
@@ -75,7 +70,7 @@ TEST_F(ShareBoostTest, TheFieldBuiltDuringABoostShowsTheIcon) {
 
 TEST_F(ShareBoostTest, TheShareButtonWaitsAnHourAfterTheBoostStarted) {
     setText(SettingsKeys::kBoostTime, TextNumber::fromUnsigned(kNow - 3599));
-    Owner owner;
+    RecordingListener owner;
     auto button = makeButton(&owner);
     EXPECT_EQ(button->getWaitStart(), kNow - 3599);
     frames(1);
@@ -91,7 +86,7 @@ TEST_F(ShareBoostTest, TheShareButtonWaitsAnHourAfterTheBoostStarted) {
 TEST_F(ShareBoostTest, TheButtonAsksForTheShareTutorialFirstThenPosts) {
     setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 24), 0);
     PelkaGlobalData::sharedManager();
-    Owner owner;
+    RecordingListener owner;
     auto button = makeButton(&owner);
     button->onButton();
     EXPECT_EQ(owner.events, std::vector<std::string>{"onTutorialEvent 24"});

@@ -13,19 +13,14 @@
 #include "info/CharaDetailView.h"
 #include "ui/ViewHelper.h"
 #include "InfoFixture.h"
+#include "support/RecordingListener.h"
 
 using engine::RefPtr;
 using engine::Value;
 
 namespace {
 
-class RecordingListener : public PelkaCallBack {
-public:
-    void eventFromView(const std::string& name, const Value& object) override {
-        events.push_back(object.isInt() ? name + " " + std::to_string(object.asInt()) : name);
-    }
-    std::vector<std::string> events;
-};
+using testsupport::RecordingListener;
 
 class CharaDetailViewTest : public infotest::InfoFixture {
 protected:

@@ -12,25 +12,14 @@
 #include "info/DictionaryListView.h"
 #include "ui/ViewHelper.h"
 #include "InfoFixture.h"
+#include "support/RecordingListener.h"
 
 using engine::RefPtr;
 using engine::Value;
 
 namespace {
 
-class RecordingListener : public PelkaCallBack {
-public:
-    void eventFromView(const std::string& name, const Value& object) override {
-        std::string line = name;
-        // Appended piece by piece: GCC 12 warns (-Wrestrict) on " " + std::to_string(...).
-        if (object.isArray())
-            for (const Value& v : *object.asArray()) line.append(" ").append(std::to_string(v.asInt()));
-        else if (object.isInt())
-            line.append(" ").append(std::to_string(object.asInt()));
-        events.push_back(line);
-    }
-    std::vector<std::string> events;
-};
+using testsupport::RecordingListener;
 
 class DictionaryListViewTest : public infotest::InfoFixture {
 protected:

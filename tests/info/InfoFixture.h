@@ -10,54 +10,21 @@
 #include "core/PelkaUtil.h"
 #include "core/SettingsKeys.h"
 #include "engine/base/Value.h"
-#include "engine/services/FolderAssetFiles.h"
+#include "support/LayeredAssetFiles.h"
+#include "support/RecordingRoot.h"
 #include "ui/BaseScene.h"
 #include "ui/ScreenLayout.h"
 #include "ui/UiFixture.h"
 
 namespace infotest {
 
-// The test's own tables first, the game's assets (pictures, fonts, the
-// tutorial master) behind them.
-class LayeredAssetFiles : public engine::AssetFiles {
-public:
-    LayeredAssetFiles() : front_(VELUNE_TEST_FIXTURE_DIR "/info"), back_(VELUNE_TEST_ASSET_DIR) {}
-    std::string readText(std::string_view path) override { return pick(path).readText(path); }
-    std::vector<std::uint8_t> readBytes(std::string_view path) override { return pick(path).readBytes(path); }
-    bool exists(std::string_view path) override { return front_.exists(path) || back_.exists(path); }
-    std::string fullPath(std::string_view path) override { return pick(path).fullPath(path); }
-
-private:
-    engine::FolderAssetFiles& pick(std::string_view path) { return front_.exists(path) ? front_ : back_; }
-    engine::FolderAssetFiles front_, back_;
-};
-
-// Stands in for the root scene: keeps every event as "name value".
-class RecordingRoot : public BaseScene {
-public:
-    static engine::RefPtr<RecordingRoot> create() {
-        engine::RefPtr<RecordingRoot> root(new RecordingRoot());
-        return root->initWithParent(root.get()) ? root : nullptr;
-    }
-    void eventFromView(const std::string& name, const engine::Value& object) override {
-        events.push_back(object.isInt() ? name + " " + std::to_string(object.asInt()) : name);
-    }
-    bool told(const std::string& event) const {
-        for (const auto& e : events)
-            if (e == event) return true;
-        return false;
-    }
-    std::vector<std::string> events;
-
-protected:
-    RecordingRoot() = default;
-};
+using testsupport::LayeredAssetFiles;
+using testsupport::RecordingRoot;
 
 class InfoFixture : public uitest::UiFixture {
 protected:
     void SetUp() override {
         UiFixture::SetUp();
-        engine::Platform::setFiles(std::make_unique<LayeredAssetFiles>());
         root_ = RecordingRoot::create();
         runScene()->addChild(root_);
         ScreenLayout::setRootScene(root_);
@@ -65,6 +32,11 @@ protected:
     void TearDown() override {
         root_ = nullptr;
         UiFixture::TearDown();
+    }
+    // The test's own tables first, the game's assets (pictures, fonts, the
+    // tutorial master) behind them.
+    std::unique_ptr<engine::AssetFiles> assetFiles() const override {
+        return std::make_unique<LayeredAssetFiles>(VELUNE_TEST_FIXTURE_DIR "/info", VELUNE_TEST_ASSET_DIR);
     }
 
     static void collectCard(int id, int rareLv) {

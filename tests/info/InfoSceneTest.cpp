@@ -143,7 +143,7 @@ TEST_F(InfoSceneTest, ACodeIsFetchedStoredShownAndSentToThePrizeForm) {
     EXPECT_FALSE(scene_->getObject("clearCodeWindow")->isVisible());
     tapClear();
     EXPECT_EQ(http_->urls, std::vector<std::string>{"https://event.test/pretag_create.php"});
-    EXPECT_TRUE(root_->told("lockBottomTab"));
+    EXPECT_TRUE(root_->saw("lockBottomTab"));
     EXPECT_FALSE(buttonsEnabled());
     ASSERT_NE(scene_->getObject("bgMask"), nullptr);
     auto* help = scene_->getObjectAs<engine::LabelTTF>("helpMsgLabel");
@@ -154,7 +154,7 @@ TEST_F(InfoSceneTest, ACodeIsFetchedStoredShownAndSentToThePrizeForm) {
     answer(answerOf(200, "VC 7&Q=2\nsecond line"));
     EXPECT_TRUE(log.contains("clearCode => |VC 7&Q=2|"));
     EXPECT_EQ(storedCode(), "VC 7&Q=2");
-    EXPECT_TRUE(root_->told("onDialogMsg 35"));
+    EXPECT_TRUE(root_->saw("onDialogMsg 35"));
     EXPECT_TRUE(scene_->getObject("clearCodeWindow")->isVisible());
     EXPECT_TRUE(scene_->getObject("clearCodeTitle")->isVisible());
     EXPECT_EQ(scene_->getObjectAs<engine::LabelTTF>("clearCodeContent")->getString(), "VC 7&Q=2");
@@ -163,7 +163,7 @@ TEST_F(InfoSceneTest, ACodeIsFetchedStoredShownAndSentToThePrizeForm) {
     EXPECT_EQ(scene_->getObject("bgMask"), nullptr);
     EXPECT_EQ(scene_->getObject("helpMsgLabel"), nullptr);
     EXPECT_TRUE(buttonsEnabled());
-    EXPECT_TRUE(root_->told("unLockBottomTab"));
+    EXPECT_TRUE(root_->saw("unLockBottomTab"));
     EXPECT_TRUE(host_->called("execOpenURL https://event.test/?code=VC%207%26Q%3D2"));
 }
 
@@ -185,7 +185,7 @@ TEST_F(InfoSceneTest, AFailedAnswerStoresNothingAndThePlayerMayTryAgain) {
         closeDialog(34);
         EXPECT_TRUE(buttonsEnabled());
         EXPECT_EQ(scene_->getObject("bgMask"), nullptr);
-        EXPECT_TRUE(root_->told("unLockBottomTab"));
+        EXPECT_TRUE(root_->saw("unLockBottomTab"));
     }
     EXPECT_FALSE(host_->called("execOpenURL"));
     EXPECT_EQ(http_->urls.size(), std::size(failures));
@@ -258,7 +258,7 @@ TEST_F(InfoSceneTest, WhileAListIsOpenFullScreenEventsLeaveTheWebViewsAlone) {
     scene_->getDictionaryList()->onCloseDictionaryList();
     EXPECT_FALSE(scene_->isListOpen());
     EXPECT_TRUE(buttonsEnabled());
-    EXPECT_TRUE(root_->told("unLockBottomTab"));
+    EXPECT_TRUE(root_->saw("unLockBottomTab"));
     EXPECT_EQ(host_->calls.back(), "hiddenWebView -1 0");
 
     tapInfoButton(1);

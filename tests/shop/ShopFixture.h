@@ -22,8 +22,7 @@
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/RecordingAudioEngine.h"
 #include "shop/ShoppingScene.h"
-#include "support/EngineFixture.h"
-#include "support/GameState.h"
+#include "support/GameFixture.h"
 #include "ui/DialogTutorialView.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/PelkaButtonListView.h"
@@ -45,20 +44,12 @@ public:
     std::vector<bool> fullScreenEvents;
 };
 
-class ShopFixture : public testsupport::EngineFixture {
+class ShopFixture : public testsupport::GameFixture {
 protected:
     static constexpr std::uint32_t kNow = 1700000000;
 
     void SetUp() override {
-        EngineFixture::SetUp();
-        forgetGame();
-        engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
-        auto audio = std::make_unique<engine::RecordingAudioEngine>();
-        audio_ = audio.get();
-        engine::Platform::setAudio(std::move(audio));
-        auto host = std::make_unique<RecordingHostCalls>();
-        host_ = host.get();
-        HostCalls::install(std::move(host));
+        GameFixture::SetUp();
         SceneFactory::registerScene(ShoppingScene::kSceneNumber, [](BaseScene* root) -> engine::RefPtr<BaseScene> {
             return RecordingShop::createWithRoot(root);
         });
@@ -70,14 +61,6 @@ protected:
         PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaState, chara, PelkaUtil::kValueKindRecord);
         for (int tutorial : {11, 12, 24, 27}) PelkaGlobalData::setTutorialState(tutorial);
     }
-
-    void TearDown() override {
-        forgetGame();
-        EngineFixture::TearDown();
-        HostCalls::reset();
-    }
-
-    void forgetGame() { testsupport::forgetGameState(); }
 
     void setInt(const std::string& key, int value) {
         PelkaUtil::setValueToUserDefault(key, engine::Value(value), PelkaUtil::kValueKindInteger);
@@ -144,16 +127,10 @@ protected:
         return n;
     }
 
-    // Window pixel of a design point (origin bottom left), as a finger sees it.
-    engine::Vec2 pixelOf(engine::Vec2 world) { return {world.x, director().winSizeInPixels().height - world.y}; }
-    void tapPixel(engine::Vec2 pixel) {
-        director().touchDispatcher().touchBegan(1, pixel);
-        director().touchDispatcher().touchEnded(1, pixel);
-    }
     // Taps the middle of a node where it is drawn (a button's picture), then runs a frame.
     void tapNode(const engine::Node* node) {
         ASSERT_NE(node, nullptr);
-        tapPixel(LayoutInspector::tapPixelOf(node));
+        GameFixture::tapNode(node);
         frames(1);
     }
     void tapTag(engine::Node* parent, int tag) {
@@ -164,8 +141,6 @@ protected:
         NativeCallBacker::deliver(NativeCallBacker::addressOf(root_), name, text, value);
     }
 
-    engine::RecordingAudioEngine* audio_ = nullptr;
-    RecordingHostCalls* host_ = nullptr;
     RootScene* root_ = nullptr;
     RecordingShop* shop_ = nullptr;
 };

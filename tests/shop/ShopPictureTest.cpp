@@ -14,30 +14,19 @@
 #include "shop/ShoppingPurchaseView.h"
 #include "ui/LayoutInspector.h"
 #include "ShopFixture.h"
-#include "support/OffscreenFrame.h"
+#include "support/PictureFixture.h"
 
 namespace {
 
-class ShopPictureTest : public shoptest::ShopFixture {
+class ShopPictureTest : public testsupport::PictureFixture<shoptest::ShopFixture> {
 protected:
-    void SetUp() override {
-        ShopFixture::SetUp();
-        ASSERT_TRUE(frame_.open());
-        director().setContentScaleFactor(1);
-        PelkaGlobalData::reset();
-    }
-    void TearDown() override {
-        forgetGame();
-        frame_.close();
-        ShopFixture::TearDown();
-    }
-    double brightness() const { return frame_.brightness(); }
+    // Writes the frame; unless the screen is locked, every reachable button
+    // shows its own picture where a finger taps it.
     void shot(const std::string& name, bool controls = true) {
         frames(30);
         frame_.shot("shop_" + name + ".png");
         if (controls) frame_.expectControlsShowWhereTapped(name);
     }
-    testsupport::OffscreenFrame frame_;
 };
 
 TEST_F(ShopPictureTest, TheSceneItsDialogsTheStoreAndTheBookDraw) {

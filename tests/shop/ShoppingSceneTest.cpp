@@ -4,7 +4,7 @@
 
 #include "core/TextNumber.h"
 #include "engine/base/Log.h"
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 #include "field/SNSShareButtonView.h"
 #include "field/UsePuchaseItemConfirmView.h"
 #include "shop/ShoppingPurchaseView.h"

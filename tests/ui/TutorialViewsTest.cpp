@@ -13,6 +13,7 @@
 #include "ui/ViewHelper.h"
 #include "ui/WhiteFrameWindowView.h"
 #include "UiFixture.h"
+#include "support/RecordingListener.h"
 
 using engine::RefPtr;
 using engine::Value;
@@ -20,13 +21,7 @@ using engine::Vec2;
 
 namespace {
 
-class Listener : public PelkaCallBack {
-public:
-    void eventFromView(const std::string& name, const Value& object) override {
-        events.push_back(object.isInt() ? name + " " + std::to_string(object.asInt()) : name);
-    }
-    std::vector<std::string> events;
-};
+using testsupport::RecordingListener;
 
 class TutorialViewsTest : public uitest::UiFixture {
 protected:
@@ -62,7 +57,7 @@ protected:
     }
 
     engine::Scene* scene_ = nullptr;
-    Listener listener_;
+    RecordingListener listener_;
 };
 
 struct DialogLayoutCase {

@@ -1,8 +1,6 @@
 #pragma once
-// A clean game for every screen-framework test: the engine fixture plus
-// every game singleton forgotten, the small assets of tests/fixtures/ui,
-// recording doubles for the host and the audio engine, and helpers that
-// tap the design grid as a finger would.
+// A clean game for every screen-framework test: the game fixture over the
+// small assets of tests/fixtures/ui, and windows of other sizes.
 #include <memory>
 #include <string>
 
@@ -16,36 +14,17 @@
 #include "engine/render/Graphics.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/RecordingAudioEngine.h"
-#include "support/EngineFixture.h"
-#include "support/GameState.h"
+#include "support/GameFixture.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/SceneFactory.h"
 
 namespace uitest {
 
-class UiFixture : public testsupport::EngineFixture {
+class UiFixture : public testsupport::GameFixture {
 protected:
-    void SetUp() override {
-        EngineFixture::SetUp();
-        forgetGame();
-        engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_FIXTURE_DIR "/ui"));
-        auto audio = std::make_unique<engine::RecordingAudioEngine>();
-        audio_ = audio.get();
-        engine::Platform::setAudio(std::move(audio));
-        auto host = std::make_unique<RecordingHostCalls>();
-        host_ = host.get();
-        HostCalls::install(std::move(host));
+    std::unique_ptr<engine::AssetFiles> assetFiles() const override {
+        return std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_FIXTURE_DIR "/ui");
     }
-
-    void TearDown() override {
-        // The game's singletons let go of the root scene first; the director
-        // then tears the tree down while it still exists.
-        forgetGame();
-        EngineFixture::TearDown();
-        HostCalls::reset();
-    }
-
-    void forgetGame() { testsupport::forgetGameState(); }
 
     // A window of the size in pixels (points = pixels), with the content
     // scale the start sequence sets; layout values follow.
@@ -54,32 +33,6 @@ protected:
         director().setContentScaleFactor(640.0f / width);
         PelkaGlobalData::reset();
     }
-
-    // Window pixel (origin top left) of a design point as it is drawn (the
-    // grid starts at the screen's bottom edge).
-    engine::Vec2 pixelOf(float x, float y) {
-        auto* data = PelkaGlobalData::sharedManager();
-        float h = director().winSizeInPixels().height;
-        return {x * data->layoutScaleX, h - y * data->layoutScaleY};
-    }
-    // Window pixel of a point given in engine points (origin bottom left).
-    engine::Vec2 pixelOfPoint(engine::Vec2 p) { return {p.x, director().winSizeInPixels().height - p.y}; }
-
-    void tapPixel(engine::Vec2 pixel) {
-        auto& touches = director().touchDispatcher();
-        touches.touchBegan(1, pixel);
-        touches.touchEnded(1, pixel);
-    }
-    void tap(float x, float y) { tapPixel(pixelOf(x, y)); }
-    // Taps the middle of a node where it is drawn (a button's picture).
-    void tapNode(const engine::Node* node) {
-        tapPixel(LayoutInspector::tapPixelOf(node));
-    }
-    // Frames of 1/60 s covering `seconds` (and one more).
-    void runFor(float seconds) { frames(static_cast<int>(seconds * 60) + 1); }
-
-    engine::RecordingAudioEngine* audio_ = nullptr;
-    RecordingHostCalls* host_ = nullptr;
 };
 
 }  // namespace uitest

@@ -1,5 +1,5 @@
 // AlphaLayer opacity, TouchAlphaLayer gestures, AutoFadeSpriteView timing,
-// WhiteFrameWindowView defaults and the screen lock.
+// WhiteFrameWindowView defaults, the modal dialog base and the screen lock.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -10,12 +10,14 @@
 #include "engine/nodes/Sprite.h"
 #include "ui/AlphaLayer.h"
 #include "ui/AutoFadeSpriteView.h"
+#include "ui/ModalView.h"
 #include "core/PelkaUtil.h"
 #include "ui/ScreenLockLayer.h"
 #include "ui/TouchAlphaLayer.h"
 #include "ui/ViewHelper.h"
 #include "ui/WhiteFrameWindowView.h"
 #include "UiFixture.h"
+#include "support/RecordingListener.h"
 
 using engine::RefPtr;
 using engine::Vec2;
@@ -36,12 +38,29 @@ public:
     std::vector<std::string> hooks;
 };
 
-class Listener : public PelkaCallBack {
+using testsupport::RecordingListener;
+
+// A dialog with one OK button that reports "onOk" to its listener.
+class OkDialog : public ModalView {
 public:
-    void eventFromView(const std::string& name, const engine::Value& object) override {
-        events.push_back(name + " " + std::to_string(object.asInt()));
+    static RefPtr<OkDialog> create(RecordingListener* listener, Claim claim) {
+        RefPtr<OkDialog> dialog(new OkDialog());
+        dialog->listener_ = listener;
+        if (!dialog->initModal(kTouchPriority, claim)) return nullptr;
+        auto ok = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_ok.png",
+                                                        [raw = dialog.get()](engine::Node*) { raw->onOk(); });
+        ViewHelper::setCenter(ok, 160, 300);
+        dialog->addChild(ok, 0, kOkTag);
+        return dialog;
     }
-    std::vector<std::string> events;
+    bool onOk() {
+        return closeModal([this] { listener_->eventFromView("onOk", engine::Value(1)); });
+    }
+    static constexpr int kOkTag = 1;
+    using Claim = ModalView::Claim;
+
+private:
+    RecordingListener* listener_ = nullptr;
 };
 
 }  // namespace
@@ -102,7 +121,7 @@ TEST_F(ViewBasesTest, TouchLayerFollowsAGestureThatStartsInside) {
 
 TEST_F(ViewBasesTest, AutoFadeSpriteRunsItsStepsAndRemovesItself) {
     auto* scene = runScene();
-    Listener listener;
+    RecordingListener listener;
     auto flash = AutoFadeSpriteView::createWithFilePath("Images/util/command_button_flash_effect_white.png");
     flash->setIdentifier(4);
     scene->addChild(flash);
@@ -176,4 +195,48 @@ TEST_F(ViewBasesTest, ScreenLockSwallowsEveryTapUntilUnlocked) {
 
     PelkaUtil::unLockScreen();  // without a lock: harmless
     EXPECT_EQ(director().touchDispatcher().delegateCount(), 1);
+}
+
+TEST_F(ViewBasesTest, ModalDialogTakesEveryTapButItsOwnButtonsAndClosesOnce) {
+    auto* scene = runScene();
+    int underneath = 0;
+    auto below = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_ok.png",
+                                                       [&](engine::Node*) { ++underneath; });
+    ViewHelper::setCenter(below, 160, 100);
+    scene->addChild(below);
+
+    RecordingListener listener;
+    auto dialog = OkDialog::create(&listener, OkDialog::Claim::FromCreation);
+    EXPECT_TRUE(dialog->isTouchRegistered());  // claimed from its creation
+    scene->addChild(dialog);
+    tapNode(below);
+    EXPECT_EQ(underneath, 0);
+
+    tapNode(dialog->getChildByTag(OkDialog::kOkTag));
+    EXPECT_EQ(listener.events, (std::vector<std::string>{"onOk 1"}));
+    EXPECT_EQ(dialog->getParent(), nullptr);
+    EXPECT_FALSE(dialog->isTouchRegistered());
+    EXPECT_FALSE(dialog->onOk());  // a second close reports nothing
+    EXPECT_EQ(listener.events.size(), 1u);
+
+    tapNode(below);
+    EXPECT_EQ(underneath, 1);
+}
+
+TEST_F(ViewBasesTest, ModalDialogThatClaimsWhileOnStageLetsGoOffIt) {
+    auto* scene = runScene();
+    RecordingListener listener;
+    auto dialog = OkDialog::create(&listener, OkDialog::Claim::WhileOnStage);
+    EXPECT_FALSE(dialog->isTouchRegistered());
+    scene->addChild(dialog);
+    EXPECT_TRUE(dialog->isTouchRegistered());
+    dialog->removeFromParent();
+    EXPECT_FALSE(dialog->isTouchRegistered());
+    scene->addChild(dialog);
+    EXPECT_TRUE(dialog->isTouchRegistered());
+
+    EXPECT_TRUE(dialog->onOk());
+    scene->addChild(dialog);  // a closed dialog put back claims nothing
+    EXPECT_FALSE(dialog->isTouchRegistered());
+    dialog->removeFromParent();
 }

@@ -2,8 +2,9 @@
 // A material's picture with its stock (and, in the creation scene, its
 // level), in one of the sizes of the views that show materials: the field,
 // the creation scene, the product detail, the product table cells, the
-// shop and the material purchase dialog. Created with a parameter record
-// {"materialType": 1..4, "iconType": one of the kIconType values}.
+// shop and the material purchase dialog. Created with create(material
+// type, icon type), or with the parameter record {"materialType": 1..4,
+// "iconType": one of the kIconType values}.
 //
 // Children by tag: kPictureTag the picture (S x S design units),
 // kLevelLabelTag the level "LV%d", kCountLabelTag the stock; the icon types
@@ -35,6 +36,7 @@ public:
 
     // Nothing for a material type outside 1..4 (one log line); an unknown
     // icon type draws like the field's icon without its label.
+    static engine::RefPtr<MaterialTypeIcon> create(int materialType, int iconType);
     static engine::RefPtr<MaterialTypeIcon> createWithParam(const engine::Value& record);
 
     // The count label, if any, shows the stored stock of the type.

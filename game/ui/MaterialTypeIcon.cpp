@@ -1,4 +1,4 @@
-#include "field/MaterialTypeIcon.h"
+#include "ui/MaterialTypeIcon.h"
 
 #include <string>
 
@@ -31,6 +31,13 @@ float iconSizeOf(int iconType) {
 }
 
 }  // namespace
+
+RefPtr<MaterialTypeIcon> MaterialTypeIcon::create(int materialType, int iconType) {
+    Value record = Value::dictionary();
+    record.set("materialType", materialType);
+    record.set("iconType", iconType);
+    return createWithParam(record);
+}
 
 RefPtr<MaterialTypeIcon> MaterialTypeIcon::createWithParam(const Value& record) {
     RefPtr<MaterialTypeIcon> icon(new MaterialTypeIcon());

@@ -6,7 +6,7 @@
 
 #include "engine/services/FolderAssetFiles.h"
 
-namespace creationtest {
+namespace testsupport {
 
 class LayeredAssetFiles : public engine::AssetFiles {
 public:
@@ -24,4 +24,4 @@ private:
     engine::FolderAssetFiles base_;
 };
 
-}  // namespace creationtest
+}  // namespace testsupport

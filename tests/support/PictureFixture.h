@@ -1,0 +1,31 @@
+#pragma once
+// A picture test on top of a game fixture: the director draws into an
+// offscreen SDL frame at one point a pixel, so a test can measure the frame
+// and write it as a PNG file for a look.
+#include <gtest/gtest.h>
+
+#include "core/PelkaGlobalData.h"
+#include "support/OffscreenFrame.h"
+
+namespace testsupport {
+
+template <class Fixture>
+class PictureFixture : public Fixture {
+protected:
+    void SetUp() override {
+        Fixture::SetUp();
+        ASSERT_TRUE(frame_.open());
+        this->director().setContentScaleFactor(1);
+        PelkaGlobalData::reset();
+    }
+    void TearDown() override {
+        this->forgetGame();
+        frame_.close();
+        Fixture::TearDown();
+    }
+    double brightness() const { return frame_.brightness(); }
+
+    OffscreenFrame frame_;
+};
+
+}  // namespace testsupport
