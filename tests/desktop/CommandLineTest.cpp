@@ -20,11 +20,13 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
 TEST(CommandLineTest, EveryOptionWithItsValue) {
     const auto r = parse({"--headless", "--data-dir", "/d", "--assets=/a", "--size", "1080x2340", "--frames", "0",
                           "--script", "s.txt", "--screenshot", "o.png", "--event-server", "http://127.0.0.1:9/",
-                          "--demo"});
+                          "--demo", "--gallery", "/g", "--check-layout"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.galleryDirectory, "/g");
+    EXPECT_TRUE(o.checkLayout);
     EXPECT_EQ(o.dataDirectory, "/d");
     EXPECT_EQ(o.assetDirectory, "/a");
     EXPECT_EQ(o.widthPixels, 1080);
@@ -71,6 +73,9 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
         {"--script", "--headless"},
         {"--data-dir="},
         {"--headless=yes"},
+        {"--gallery"},
+        {"--gallery", "--headless"},
+        {"--check-layout=1"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);
@@ -82,7 +87,8 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
 TEST(CommandLineTest, HelpNamesEveryOptionAndScriptLine) {
     const std::string help = CommandLine::helpText();
     for (const char* word : {"--headless", "--data-dir", "--assets", "--size", "--frames", "--script",
-                             "--screenshot", "--event-server", "--check-content", "--demo", "--help", "tap X Y",
+                             "--screenshot", "--event-server", "--check-content", "--gallery", "--check-layout", "--demo",
+                             "--help", "tap X Y",
                              "swipe", "frames N", "clock +SECONDS", "shot FILE.png", "host EVENT", "host answer",
                              "background", "foreground", "quit"}) {
         EXPECT_NE(help.find(word), std::string::npos) << word;
