@@ -88,7 +88,7 @@ public:
     // a height on the 480-unit grid stretched over the screen's full height,
     // in design units.
     static float convert480HeightToScreenHeight(float h);
-    // The touch in design units, the layout offset subtracted.
+    // The touch in design units from the screen's bottom edge, where the grid is drawn.
     static engine::Vec2 getActualPosFromDeviceTouch(const engine::Touch& touch);
     // One more screen lock layer (tag 10008) in the root scene; one less.
     static void lockScreen();

@@ -1,6 +1,7 @@
 #include "ui/BaseScene.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
@@ -128,19 +129,25 @@ RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, 
     const float extra = top - 568;
     RefPtr<engine::Sprite> backdrop = createSimpleImage(path, {0, alignTop && extra > 0 ? top : 568}, {320, 568}, add);
     engine::Texture* texture = backdrop ? backdrop->getTexture() : nullptr;
-    if (!texture || extra <= 0) return backdrop;
-    // Beyond the picture's edge, its rows at that edge stretched to the
+    if (!texture || !texture->hasPixels() || extra <= 0) return backdrop;
+    // Beyond the picture's edge, the mean colour of its edge row up to the
     // screen's edge, so the picture keeps its place beside the views.
+    const engine::Image& image = texture->image();
     const engine::Rect region = backdrop->getTextureRect();
-    const float stripPixels = std::min(region.size.height, 16.0f);
-    const float stripTop = alignTop ? region.origin.y + region.size.height - stripPixels : region.origin.y;
-    RefPtr<engine::Sprite> band = engine::Sprite::createWithTexture(
-        texture, engine::Rect(region.origin.x, stripTop, region.size.width, stripPixels));
-    if (!band || band->getContentSize().height <= 0) return backdrop;
+    const int row = alignTop ? int(region.origin.y + region.size.height) - 1 : int(region.origin.y);
+    if (row < 0 || row >= image.height) return backdrop;
+    long sum[3] = {0, 0, 0};
+    int count = 0;
+    for (int x = int(region.origin.x); x < int(region.origin.x + region.size.width) && x < image.width; ++x, ++count)
+        for (int k = 0; k < 3; ++k) sum[k] += image.pixels[(size_t(row) * size_t(image.width) + size_t(x)) * 4 + size_t(k)];
+    RefPtr<engine::Sprite> band = engine::Sprite::create("Images/util/simple_white_rect.png");
+    if (!band || count == 0 || band->getContentSize().width <= 0 || band->getContentSize().height <= 0) return backdrop;
+    band->setColor({std::uint8_t(sum[0] / count), std::uint8_t(sum[1] / count), std::uint8_t(sum[2] / count)});
     const engine::Size picture = backdrop->getContentSize();
     const float bandHeight = extra * picture.height / 568 + 1;  // the picture's own units
     band->setAnchorPoint({0, alignTop ? 1.0f : 0.0f});
     band->setPosition(0, alignTop ? 1.0f : picture.height - 1);
+    band->setScaleX(picture.width / band->getContentSize().width);
     band->setScaleY(bandHeight / band->getContentSize().height);
     backdrop->addChild(band);
     return backdrop;

@@ -63,8 +63,8 @@ public:
     // A backdrop picture drawn for the 320 x 568 grid that covers the whole
     // screen on every shape: in its place from the bottom edge (as
     // createSimpleImage at (0, 568)), or from the top edge when `alignTop`
-    // (for scenes laid out from the top); on taller screens the rows at its
-    // other edge are stretched to the screen's edge. Added when `add`.
+    // (for scenes laid out from the top); on taller screens the mean colour of
+    // its other edge row fills the rest. Added when `add`.
     engine::RefPtr<engine::Sprite> createScreenBackdrop(const std::string& path, bool add, bool alignTop = false);
     engine::RefPtr<engine::Sprite> createSimpleImage(const std::string& path, engine::Vec2 origin, engine::Size size,
                                                      bool add);

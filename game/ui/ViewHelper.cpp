@@ -1,5 +1,6 @@
 #include "ui/ViewHelper.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/actions/Action.h"
@@ -72,8 +73,10 @@ RefPtr<engine::Sprite> ViewHelper::createCommonBgPaper() {
     RefPtr<engine::Sprite> paper = engine::Sprite::create("Images/util/simple_white_rect.png");
     if (!paper) return nullptr;
     paper->setColor(engine::Color3B::black());
-    setScale(paper, 384, 681.6f);
-    setCenterAsHalfAnchor(paper, 160, 240);
+    // Larger than the screen on every side, tall screens included.
+    const float taller = std::max(1.0f, ScreenLayout::screenTopInDesignUnits() / 480.0f);
+    setScale(paper, 384, 681.6f * taller);
+    setCenterAsHalfAnchor(paper, 160, 240 * taller);
     return paper;
 }
 

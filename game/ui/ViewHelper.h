@@ -43,7 +43,7 @@ public:
     static void setContentSizeAndScale(engine::Node* node, float w, float h);
     static engine::Vec2 getScalePos(float x, float y);
     static engine::Vec2 getPosionAsScale(engine::Vec2 point);
-    // The black backdrop larger than the grid on every side.
+    // The black backdrop larger than the grid (and the screen) on every side.
     static engine::RefPtr<engine::Sprite> createCommonBgPaper();
 
     // --- labels

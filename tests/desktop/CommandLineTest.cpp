@@ -22,11 +22,14 @@ TEST(CommandLineTest, DefaultsWithoutArguments) {
 TEST(CommandLineTest, EveryOptionWithItsValue) {
     const auto r = parse({"--headless", "--data-dir", "/d", "--assets=/a", "--size", "1080x2340", "--frames", "0",
                           "--script", "s.txt", "--screenshot", "o.png", "--event-server", "http://127.0.0.1:9/",
-                          "--demo", "--renderer", "software", "--clock", "2000000000"});
+                          "--demo", "--renderer", "software", "--clock", "2000000000", "--gallery", "/g",
+                          "--check-layout"});
     ASSERT_TRUE(r.ok()) << r.error;
     const auto& o = r.options;
     EXPECT_TRUE(o.headless);
     EXPECT_TRUE(o.demo);
+    EXPECT_EQ(o.galleryDirectory, "/g");
+    EXPECT_TRUE(o.checkLayout);
     EXPECT_EQ(o.dataDirectory, "/d");
     EXPECT_EQ(o.assetDirectory, "/a");
     EXPECT_EQ(o.widthPixels, 1080);
@@ -81,6 +84,9 @@ TEST(CommandLineTest, BadOptionsAndValuesAreOneLineErrors) {
         {"--headless=yes"},
         {"--renderer", "vulkan"},
         {"--renderer"},
+        {"--gallery"},
+        {"--gallery", "--headless"},
+        {"--check-layout=1"},
     };
     for (const auto& args : bad) {
         const auto r = parse(args);
@@ -93,6 +99,7 @@ TEST(CommandLineTest, HelpNamesEveryOptionAndScriptLine) {
     const std::string help = CommandLine::helpText();
     for (const char* word : {"--headless", "--data-dir", "--assets", "--size", "--frames", "--script",
                              "--screenshot", "--event-server", "--check-content", "--clock", "--demo", "--renderer",
+                             "--gallery", "--check-layout",
                              "--help", "tap X Y",
                              "swipe", "frames N", "clock +SECONDS", "shot FILE.png", "host EVENT", "host answer",
                              "background", "foreground", "quit"}) {

@@ -282,6 +282,14 @@ TEST_F(ProgramScenarioTest, AnyWindowSizeRunsAndIsScreenshotAtItsSize) {
     }
 }
 
+TEST_F(ProgramScenarioTest, CheckLayoutFindsNothingWrongOnAnyScreenState) {
+    // Its own in-memory saves: the data directory stays untouched.
+    const ProgramResult r = runProgram({"--check-layout", "--data-dir", dir.file("never")});
+    EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(std::filesystem::exists(dir.file("never")));
+}
+
 TEST_F(ProgramScenarioTest, DefaultDataDirectoryIsTheUsersXdgDataDirectory) {
     struct Case {
         std::vector<std::string> environment;

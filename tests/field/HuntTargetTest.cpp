@@ -201,3 +201,21 @@ TEST_F(HuntTargetTest, ADisappearWithAnIndexBeyondTheTableOnlyLogs) {
 }
 
 }  // namespace
+
+TEST_F(HuntTargetTest, ATouchWherePictureIsDrawnPicksItOnTallScreensToo) {
+    for (engine::Size size : {engine::Size(720, 1280), engine::Size(1080, 2340)}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        forgetGame();
+        useWindow(size.width, size.height);
+        launchWith({"2_1"});
+        ASSERT_EQ(targets().size(), 1u);
+        HuntTargetView* target = targets().front();
+        engine::Node* picture = target->getChildByTag(HuntTargetView::kFirstPictureTag);
+        ASSERT_NE(picture, nullptr);
+        engine::Size content = picture->getContentSize();
+        // The finger goes where the player sees the picture, in window pixels.
+        tapPixel(pixelOfPoint(picture->convertToWorldSpace({content.width / 2, content.height / 2})));
+        EXPECT_EQ(target->getHuntState(), HuntTargetView::kPicked);
+        director().end();
+    }
+}
