@@ -268,6 +268,40 @@ TEST_F(ProgramScenarioTest, CheckContentReportsTheShippedContentCleanAndAnEmptyF
     EXPECT_NE(empty.out.find("csv/"), std::string::npos) << empty.out;
 }
 
+TEST_F(ProgramScenarioTest, BothRenderersDrawTheSameFirstScreen) {
+    // The software run keeps the leak checker of sanitizer builds, which a
+    // process that loads the GL driver goes without.
+    const ProgramResult software = runProgram({"--headless", "--data-dir", dataDir("software"), "--renderer",
+                                               "software", "--frames", "60", "--screenshot", dir.file("software.png")},
+                                              {"ASAN_OPTIONS=detect_leaks=1"});
+    ASSERT_EQ(software.exitCode, 0) << software.err;
+    EXPECT_NE(software.err.find("renderer: software"), std::string::npos) << software.err;
+    const ProgramResult gl = headless({"--renderer", "gl", "--frames", "60", "--screenshot", dir.file("gl.png")}, "gl");
+    if (gl.err.find("no headless GL ES 2.0 context") != std::string::npos) GTEST_SKIP() << "no EGL display";
+    ASSERT_EQ(gl.exitCode, 0) << gl.err;
+    EXPECT_NE(gl.err.find("renderer: gl"), std::string::npos) << gl.err;
+
+    const auto a = desktop_test::Picture::load(dir.file("software.png"));
+    const auto b = desktop_test::Picture::load(dir.file("gl.png"));
+    ASSERT_EQ(a.width, 640);
+    EXPECT_GT(b.distinctColours(), 100);
+    // Filtering differs by a level or two nearly everywhere; beyond that the
+    // screen is the same.
+    ASSERT_EQ(b.width, a.width);
+    ASSERT_EQ(b.height, a.height);
+    long apart = 0;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            for (int shift : {24, 16, 8}) {
+                const int d = int((a.at(x, y) >> shift) & 0xff) - int((b.at(x, y) >> shift) & 0xff);
+                if (d > 24 || d < -24) {
+                    ++apart;
+                    break;
+                }
+            }
+    EXPECT_LT(double(apart) / (double(a.width) * a.height), 0.01);
+}
+
 TEST_F(ProgramScenarioTest, AnyWindowSizeRunsAndIsScreenshotAtItsSize) {
     const std::pair<int, int> sizes[] = {{640, 960}, {720, 1280}, {1080, 2340}, {768, 1024}};
     for (const auto& [w, h] : sizes) {

@@ -16,8 +16,6 @@
 #include "bridge/HostEvents.h"
 #include "engine/base/NotificationCenter.h"
 #include "engine/scene/Director.h"
-#include "engine/services/FolderAssetFiles.h"
-#include "engine/services/Platform.h"
 
 namespace {
 
@@ -64,11 +62,7 @@ protected:
 TEST_F(LostContextTest, ReCreatedSurfaceDrawsTheSamePixelsAndKeepsTheGame) {
     auto first = newContext();
     if (!first) GTEST_SKIP() << "no EGL display";
-    // The assets without the audio engine that comes with them: SDL_mixer's
-    // codec libraries, loaded and unloaded, leave the leak checker a broken
-    // thread-local entry at exit. Sound has no part in drawing.
-    HostEvents::setDirectories(data_, "");
-    engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
+    HostEvents::setDirectories(data_, VELUNE_TEST_ASSET_DIR);
     HostEvents::surfaceCreated(kWidth, kHeight);
     for (int i = 0; i < 120; ++i) HostEvents::frame();
     engine::Director& director = engine::Director::instance();
