@@ -19,6 +19,11 @@ struct DesktopOptions {
     bool checkContent = false;
     std::string contentDirectory;  // empty: the asset directory
     bool demo = false;
+    // --autoplay: the automatic player drives the game (headless by default).
+    bool autoplay = false;
+    std::optional<int> autoplayUntilLevel;
+    std::string autoplayReportDirectory;
+    std::optional<std::int64_t> autoplayStallSeconds;
     bool help = false;
 };
 
