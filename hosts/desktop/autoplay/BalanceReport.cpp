@@ -112,7 +112,7 @@ bool BalanceReport::writeCharts(const std::string& directory) const {
         spent{"spent (total)", {60, 90, 200}, {}};
     for (const PlayJournal::Totals& t : samples) {
         const double x = minutes(t.gameSeconds);
-        held.points.emplace_back(x, static_cast<double>(std::max<std::int64_t>(t.hearts, 0)));
+        if (t.hearts >= 0) held.points.emplace_back(x, static_cast<double>(t.hearts));
         earned.points.emplace_back(x, static_cast<double>(t.heartsEarned));
         spent.points.emplace_back(x, static_cast<double>(t.heartsSpent));
     }
