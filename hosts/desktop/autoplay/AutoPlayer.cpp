@@ -12,11 +12,13 @@
 namespace {
 
 // Frames to let an answer, a fade or a scene change show before reading again.
-constexpr int kSettle = 15;
+constexpr int kSettle = 12;
 // The field makes a plate and a target of each material once more than ten
 // seconds have passed, and after a longer wait at most two targets of each
 // material at once: waiting 22 s yields what two 11 s turns would.
 constexpr std::int64_t kFieldWaitSeconds = 22;
+// Frames a new target takes to fade in before a touch can pick it.
+constexpr int kTargetsReady = 14;
 // Frames in which nothing at all changes before the player calls itself stuck.
 constexpr std::int64_t kStuckFrames = 20000;
 
@@ -121,7 +123,7 @@ void AutoPlayer::wait(int frames) {
 
 void AutoPlayer::letTimePass(std::int64_t seconds) {
     actions_.advanceClock(seconds);
-    wait(kSettle);
+    wait(kTargetsReady);
 }
 
 void AutoPlayer::progress() {
@@ -333,7 +335,7 @@ void AutoPlayer::readMaterialIcons(const ScreenSnapshot& screen) {
 
 void AutoPlayer::goToTab(const ScreenSnapshot& screen, const char* picture) {
     if (const ScreenItem* tab = screen.button(picture)) {
-        tap(*tab, 30);
+        tap(*tab, 20);
     } else {
         wait(kSettle);
     }
@@ -343,7 +345,7 @@ void AutoPlayer::goToTab(const ScreenSnapshot& screen, const char* picture) {
 // is new or affordable, buy levels when the hearts have grown.
 void AutoPlayer::chooseErrand() {
     errand_ = Errand::None;
-    if (!levelRead_ || levelAtLastInfo_ != level_) {
+    if (!levelRead_ || (levelAtLastInfo_ != level_ && (level_ % 5 == 0 || level_ >= 34))) {
         errand_ = Errand::Info;
         return;
     }
@@ -367,7 +369,7 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
     readMaterialIcons(screen);
     if (screen.button("farm_feed_cancel.png")) {
         if (!feedFromStrip(screen)) {
-            tap(*screen.button("farm_feed_cancel.png"), 25);
+            tap(*screen.button("farm_feed_cancel.png"), 14);
         }
         return;
     }
@@ -410,7 +412,7 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
         stockAtLastFeed_ = stock_;
         platesAtLastFeed_ = plates;
         if (const ScreenItem* feed = screen.button("farm_feed_button.png")) {
-            tap(*feed, 25);
+            tap(*feed, 16);
             return;
         }
     }
@@ -419,7 +421,7 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
         platesAtLastFeed_ = plates;
         songs_ = -1;
         if (const ScreenItem* feed = screen.button("farm_feed_button.png")) {
-            tap(*feed, 25);
+            tap(*feed, 16);
             return;
         }
     }
@@ -457,7 +459,7 @@ bool AutoPlayer::feedFromStrip(const ScreenSnapshot& screen) {
         }
     }
     if (!best) return false;
-    tap(*best, 20);
+    tap(*best, 6);
     journal_.addMeal();
     progress();
     return true;
