@@ -402,7 +402,10 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
         if (!seen) targets.push_back(p);
     }
     if (!targets.empty()) {
-        for (engine::Vec2 p : targets) tapAt(p, 1);
+        // One stroke through them all, as a player sweeps a finger over the field.
+        steps_.push_back({Step::Type::Began, targets.front()});
+        for (std::size_t i = 1; i < targets.size(); ++i) steps_.push_back({Step::Type::Moved, targets[i]});
+        steps_.push_back({Step::Type::Ended, targets.back()});
         wait(6);  // a picked target's units count a frame after it starts to rise
         return;
     }
