@@ -345,7 +345,7 @@ void AutoPlayer::goToTab(const ScreenSnapshot& screen, const char* picture) {
 // is new or affordable, buy levels when the hearts have grown.
 void AutoPlayer::chooseErrand() {
     errand_ = Errand::None;
-    if (!levelRead_ || (levelAtLastInfo_ != level_ && (level_ % 5 == 0 || level_ >= 34))) {
+    if (!levelRead_ || cardsOwned_ < 0 || (levelAtLastInfo_ != level_ && (level_ % 5 == 0 || level_ >= 34))) {
         errand_ = Errand::Info;
         return;
     }
@@ -411,9 +411,14 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
     }
 
     const int plates = static_cast<int>(screen.find(Kind::Picture, "feed_plate.png").size());
-    if (plates > 0 && songs_ != 0 && (stock_ != stockAtLastFeed_ || plates != platesAtLastFeed_)) {
+    // Look at the songs again when something changed since the last look, or
+    // after a field wait in any case (a look that fed nothing may be wrong later).
+    const bool worthALook = stock_ != stockAtLastFeed_ || plates != platesAtLastFeed_ ||
+                            gameSeconds() - lastStripLook_ >= kFieldWaitSeconds;
+    if (plates > 0 && songs_ != 0 && worthALook) {
         stockAtLastFeed_ = stock_;
         platesAtLastFeed_ = plates;
+        lastStripLook_ = gameSeconds();
         if (const ScreenItem* feed = screen.button("farm_feed_button.png")) {
             tap(*feed, 16);
             return;

@@ -127,4 +127,5 @@ private:
     int levelAtLastInfo_ = -1;
     Amounts stockAtLastFeed_{-1, -1, -1, -1};
     int platesAtLastFeed_ = -1;
+    std::int64_t lastStripLook_ = -1000;
 };
