@@ -85,6 +85,8 @@ void PelkaSoundManager::stopLoopSound(unsigned soundId) { audio().stopEffect(sou
 
 void PelkaSoundManager::pauseSound(unsigned soundId) { audio().pauseEffect(soundId); }
 
+void PelkaSoundManager::stopSound(unsigned soundId) { audio().stopEffect(soundId); }
+
 void PelkaSoundManager::pauseAllSound() { audio().stopAllEffects(); }
 
 void PelkaSoundManager::preloadGlobalSounds() {

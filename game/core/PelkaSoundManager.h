@@ -31,6 +31,8 @@ public:
     unsigned playSoundAsLoop(std::string_view path);
     void stopLoopSound(unsigned soundId);
     void pauseSound(unsigned soundId);
+    // Ends an effect for good, freeing its channel (a paused one keeps it).
+    void stopSound(unsigned soundId);
     // Stops every effect that is playing.
     void pauseAllSound();
     // The twelve global effects, when sound is on.

@@ -545,8 +545,10 @@ int GameScene::playCharaVoice() {
     if (!chara || chara->getVoiceCount() == 0) return 0;
     if (voiceCooldown_ != 0) return 1;
     PelkaSoundManager* sound = PelkaSoundManager::sharedManager();
+    // The previous voice ends: stopped, not paused, since a paused voice that is
+    // never resumed would hold its sound channel until none is left.
     for (auto& id : voiceSoundIds_) {
-        if (id != 0) sound->pauseSound(id);
+        if (id != 0) sound->stopSound(id);
         id = 0;
     }
     int k = int(randomBelow(chara->getVoiceCount()));

@@ -122,6 +122,19 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
                 return result;
             }
             o.clockSeconds = seconds;
+        } else if (name == "--autoplay") {
+            if (!noValue()) return result;
+            o.autoplay = true;
+        } else if (name == "--until" || name == "--stall") {
+            if (!value(text)) return result;
+            std::int64_t n = 0;
+            if (!parseWholeNumber(text, n) || n < 1 || n > 1000000000) {
+                result.error = name + ": '" + text + "' is not a whole number of 1 or more";
+                return result;
+            }
+            if (name == "--until") o.autoplayUntilLevel = static_cast<int>(n); else o.autoplayStallSeconds = n;
+        } else if (name == "--report") {
+            if (!value(o.autoplayReportDirectory)) return result;
         } else if (name == "--check-content") {
             o.checkContent = true;
             // The folder is optional: taken only when the next argument is no option.
@@ -139,6 +152,15 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         }
     }
     if (o.contentDirectory.empty()) o.contentDirectory = o.assetDirectory;
+    if (!o.autoplay && (o.autoplayUntilLevel || o.autoplayStallSeconds || !o.autoplayReportDirectory.empty())) {
+        result.error = "--until, --stall and --report go with --autoplay";
+        return result;
+    }
+    if (o.autoplay && !o.scriptPath.empty()) {
+        result.error = "--autoplay and --script cannot be used together";
+        return result;
+    }
+    if (o.autoplay) o.headless = true;
     return result;
 }
 
@@ -168,6 +190,12 @@ options:
   --check-layout         check every screen state's layout, one line a problem;
                          exit 0 only when there is none
   --demo                 show the engine demo scene instead of the game
+  --autoplay             the automatic player plays the save by touches (headless)
+                         until a level, a full collection, or no progress; it says why
+  --until LEVEL          with --autoplay: stop at this player level (default 39)
+  --stall SECONDS        with --autoplay: game-clock seconds without progress before
+                         it gives up (default 7200)
+  --report DIR           with --autoplay: write levels.csv, charts (PNG) and summary.txt
   --help, -h             this text
 
 A headless run ends when the script ends, after --frames N frames, or at a

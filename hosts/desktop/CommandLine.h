@@ -27,6 +27,11 @@ struct DesktopOptions {
     bool demo = false;
     std::string galleryDirectory;  // --gallery: a picture of every screen state there, then exit
     bool checkLayout = false;      // --check-layout: the layout check of every screen state, then exit
+    // --autoplay: the automatic player drives the game (headless by default).
+    bool autoplay = false;
+    std::optional<int> autoplayUntilLevel;
+    std::string autoplayReportDirectory;
+    std::optional<std::int64_t> autoplayStallSeconds;
     bool help = false;
 };
 

@@ -17,6 +17,7 @@
 #include "hosts/desktop/DataDirectory.h"
 #include "hosts/desktop/DesktopHostCalls.h"
 #include "hosts/desktop/StopSignals.h"
+#include "hosts/desktop/autoplay/AutoplaySession.h"
 #include "ui/OutsideAddresses.h"
 
 #include "backends/curl/CurlHttpClient.h"
@@ -62,6 +63,7 @@ int DesktopProgram::run() {
         failed_ = true;
     }
     if (script_ && script_->failed()) failed_ = true;
+    if (autoplay_ && !autoplay_->finish()) failed_ = true;
     shutDown();
     return failed_ ? 1 : 0;
 }
@@ -79,6 +81,10 @@ bool DesktopProgram::setUp() {
         }
         ScriptActions& actions = *this;
         script_.emplace(std::move(parsed.commands), DesignGrid(options_.widthPixels, options_.heightPixels), actions);
+    }
+    if (options_.autoplay) {
+        ScriptActions& actions = *this;
+        autoplay_ = std::make_unique<AutoplaySession>(options_, actions);
     }
     if (options_.headless) {
         // No screen and no speakers: SDL's dummy drivers, unless the caller chose.
@@ -146,7 +152,7 @@ void DesktopProgram::installServices() {
 
 void DesktopProgram::loop() {
     std::optional<std::int64_t> limit = options_.frames;
-    if (!limit && !script_ && options_.headless) limit = kDefaultHeadlessFrames;
+    if (!limit && !script_ && !autoplay_ && options_.headless) limit = kDefaultHeadlessFrames;
 
     using Clock = std::chrono::steady_clock;
     const double intervalSeconds = engine::Director::instance().animationInterval();
@@ -185,6 +191,10 @@ bool DesktopProgram::frame(double nowSeconds) {
         if (script_->quitRequested()) return false;
         // A headless script run ends with its script, unless --frames says otherwise.
         if (script_->finished() && options_.headless && !options_.frames) return false;
+    }
+    if (autoplay_) {
+        guarded("the automatic player", [&] { autoplay_->beforeFrame(); });
+        if (autoplay_->finished()) return false;
     }
     guarded("a host answer", [&] { host_->deliverDue(); });
     guarded("a frame", [&] { engine::Director::instance().hostFrame(nowSeconds); });

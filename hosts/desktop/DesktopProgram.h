@@ -11,6 +11,7 @@
 #include "hosts/desktop/ScriptActions.h"
 #include "hosts/desktop/ScriptRunner.h"
 
+class AutoplaySession;
 class DesktopHostCalls;
 namespace engine {
 class SdlHost;
@@ -54,6 +55,7 @@ private:
     std::unique_ptr<engine::SdlHost> display_;
     DesktopHostCalls* host_ = nullptr;  // owned by HostCalls once installed
     std::optional<ScriptRunner> script_;
+    std::unique_ptr<AutoplaySession> autoplay_;  // --autoplay
     std::int64_t framesRun_ = 0;
     bool inBackground_ = false;
     bool failed_ = false;

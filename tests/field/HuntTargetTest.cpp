@@ -182,7 +182,8 @@ TEST_F(HuntTargetTest, ATouchPlaysAVoiceAtMostEveryTenFrames) {
     frames(1);  // ten frames after the first voice
     touchAt(160, 300);
     EXPECT_EQ(voices(), 2);
-    EXPECT_FALSE(audio_->paused.empty() && audio_->stopped.empty()) << "the previous voice stops";
+    EXPECT_FALSE(audio_->stopped.empty()) << "the previous voice stops";
+    EXPECT_TRUE(audio_->paused.empty()) << "a voice left paused would keep its channel for good";
 }
 
 TEST_F(HuntTargetTest, ADisappearWithAnIndexBeyondTheTableOnlyLogs) {

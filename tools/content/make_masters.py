@@ -86,10 +86,10 @@ def product_rows():
     ids = [int(r[0]) for r in rows]
     if len(set(ids)) != len(ids):
         fail("duplicate song id")
-    if any(i not in ids for i in range(1, 39)):
-        fail("songs 1..38 must all exist")
-    if len(rows) < 40:
-        fail("fewer than 40 songs")
+    # Score N is revealed by reaching player level N, and only levels 1..38 reveal one:
+    # a song outside 1..38 could never be composed without buying dia.
+    if sorted(ids) != list(range(1, 39)):
+        fail("the songs must be exactly 1..38, one revealed by each player level")
     if any(a > 1 for a in recipe_amounts(cd.SONGS[0][6])) or cd.SONGS[0][0] != 1:
         fail("song 1 must be makeable at the starting levels")
     return rows

@@ -1,0 +1,730 @@
+#include "hosts/desktop/autoplay/AutoPlayer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/base/Clock.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+
+namespace {
+
+// Frames to let an answer, a fade or a scene change show before reading again.
+constexpr int kSettle = 12;
+// The field makes a plate and a target of each material once more than ten
+// seconds have passed, and after a longer wait at most two targets of each
+// material at once: waiting 22 s yields what two 11 s turns would.
+constexpr std::int64_t kFieldWaitSeconds = 22;
+// Frames a new target takes to fade in before a touch can pick it.
+constexpr int kTargetsReady = 14;
+// Frames in which nothing at all changes before the player calls itself stuck.
+constexpr std::int64_t kStuckFrames = 20000;
+
+// Material pictures name the material type 1..4.
+int materialTypeOf(const std::string& picture) {
+    static const char* const kNames[] = {"material_mic.png", "material_git.png", "material_drum.png",
+                                         "material_base.png"};
+    for (int t = 0; t < 4; ++t) {
+        const std::size_t n = std::strlen(kNames[t]);
+        if (picture.size() >= n && picture.compare(picture.size() - n, n, kNames[t]) == 0) return t + 1;
+    }
+    return 0;
+}
+
+// The first whole number in a text ("x 3", "No.12", "LV4", "1500必要"), or -1.
+long firstNumber(const std::string& text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (text[i] >= '0' && text[i] <= '9') return std::strtol(text.c_str() + i, nullptr, 10);
+    return -1;
+}
+
+bool isWholeNumber(const std::string& text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool endsWith(const std::string& text, const std::string& suffix) {
+    return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
+}
+
+engine::Rect grown(const engine::Rect& r, float dx, float dy) {
+    return {r.origin.x - dx, r.origin.y - dy, r.size.width + 2 * dx, r.size.height + 2 * dy};
+}
+
+float centreY(const ScreenItem* item) { return item->box.origin.y + item->box.size.height / 2; }
+float centreX(const ScreenItem* item) { return item->box.origin.x + item->box.size.width / 2; }
+
+// Rarity of a card picture "Images/characters/<class>/...": 1 n .. 4 sr.
+int rarityOf(const std::string& picture) {
+    static const char* const kClasses[] = {"/n/", "/hn/", "/r/", "/sr/"};
+    for (int c = 3; c >= 0; --c)
+        if (picture.find(kClasses[c]) != std::string::npos) return c + 1;
+    return 0;
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(Settings settings, ScriptActions& actions) : settings_(settings), actions_(actions) {
+    startClock_ = engine::Clock::instance().now();
+    trace_ = std::getenv("VELUNE_AUTOPLAY_TRACE") != nullptr;
+    lastProgress_ = 0;
+}
+
+std::int64_t AutoPlayer::gameSeconds() const { return engine::Clock::instance().now() - startClock_; }
+
+void AutoPlayer::beforeFrame() {
+    if (finished()) return;
+    if (!steps_.empty()) {
+        const Step step = steps_.front();
+        steps_.pop_front();
+        const engine::Vec2 pixel = engine::Director::instance().convertToUI(step.point);
+        switch (step.type) {
+            case Step::Type::Began: actions_.touchBegan(pixel); break;
+            case Step::Type::Moved: actions_.touchMoved(pixel); break;
+            case Step::Type::Ended: actions_.touchEnded(pixel); break;
+            case Step::Type::Wait: break;
+        }
+        return;
+    }
+    journal_.setGameSeconds(gameSeconds());
+    if (gameSeconds() - lastProgress_ > settings_.stallSeconds) {
+        stop("no progress for " + std::to_string(settings_.stallSeconds) + " s of game clock", false);
+        return;
+    }
+    if (++framesWithoutProgress_ > kStuckFrames) {
+        engine::log("autoplay: the screen when it got stuck:\n%s", ScreenSnapshot::take().describe().c_str());
+        stop("stuck: nothing changed for " + std::to_string(kStuckFrames) + " frames", false);
+        return;
+    }
+    const ScreenSnapshot screen = ScreenSnapshot::take();
+    if (trace_) engine::log("autoplay: screen at %lld s:\n%s", static_cast<long long>(gameSeconds()), screen.describe().c_str());
+    screen_ = &screen;
+    decide(screen);
+    screen_ = nullptr;
+}
+
+void AutoPlayer::tap(const ScreenItem& item, int settleFrames) {
+    // The visible part no other button covers (a control may be drawn partly
+    // off the screen or under another).
+    const std::optional<engine::Vec2> free = screen_ ? screen_->freePoint(item) : std::nullopt;
+    tapAt(free ? *free : item.tapPoint(), settleFrames);
+}
+
+void AutoPlayer::tapAt(engine::Vec2 point, int settleFrames) {
+    steps_.push_back({Step::Type::Began, point});
+    steps_.push_back({Step::Type::Ended, point});
+    wait(settleFrames);
+}
+
+void AutoPlayer::wait(int frames) {
+    for (int i = 0; i < frames; ++i) steps_.push_back({Step::Type::Wait, {}});
+}
+
+void AutoPlayer::letTimePass(std::int64_t seconds) {
+    actions_.advanceClock(seconds);
+    wait(kTargetsReady);
+}
+
+void AutoPlayer::progress() {
+    lastProgress_ = gameSeconds();
+    framesWithoutProgress_ = 0;
+    journal_.setGameSeconds(gameSeconds());
+    journal_.sample();
+}
+
+void AutoPlayer::stop(std::string reason, bool succeeded) {
+    stopReason_ = std::move(reason);
+    succeeded_ = succeeded;
+    journal_.setGameSeconds(gameSeconds());
+    journal_.sample();
+    engine::log("autoplay: stopped at level %d after %lld s of game clock: %s", level_,
+                static_cast<long long>(gameSeconds()), stopReason_.c_str());
+}
+
+void AutoPlayer::readCounters(const ScreenSnapshot& screen) {
+    auto valueIn = [&](const char* window) -> std::int64_t {
+        const ScreenItem* box = screen.first(Kind::Picture, window);
+        if (!box) return -1;
+        for (const ScreenItem* text : screen.textsInside(box->box))
+            if (isWholeNumber(text->content)) return std::strtoll(text->content.c_str(), nullptr, 10);
+        return -1;
+    };
+    if (const std::int64_t h = valueIn("money_window.png"); h >= 0) {
+        if (h != hearts_) progress();
+        hearts_ = h;
+        journal_.seeHearts(h);
+    }
+    if (const std::int64_t d = valueIn("money_window2.png"); d >= 0) {
+        dia_ = d;
+        journal_.seeDia(d);
+    }
+}
+
+AutoPlayer::Screen AutoPlayer::whichScreen(const ScreenSnapshot& screen) const {
+    if (screen.has(Kind::Picture, "shopping_bg.jpg")) return Screen::Shop;
+    if (screen.has(Kind::Button, "exec_cooking_button.png")) return Screen::Creation;
+    if (screen.has(Kind::Button, "farm_feed_button.png")) return Screen::Field;
+    if (screen.has(Kind::Picture, "info_title.png")) return Screen::Info;
+    if (screen.has(Kind::Picture, "info_bg.jpg")) return Screen::Evolution;
+    return Screen::Unknown;
+}
+
+void AutoPlayer::decide(const ScreenSnapshot& screen) {
+    readCounters(screen);
+    if (handleDialog(screen)) return;
+    switch (whichScreen(screen)) {
+        case Screen::Evolution: playEvolution(screen); return;
+        case Screen::Field: playField(screen); return;
+        case Screen::Creation: playCreation(screen); return;
+        case Screen::Shop: playShop(screen); return;
+        case Screen::Info: playInfo(screen); return;
+        case Screen::Unknown: wait(kSettle); return;
+    }
+}
+
+// Messages and tutorials: a single OK closes them; a yes/no question the
+// player did not ask for is answered no. The views the player opens on
+// purpose are handled by their screens.
+bool AutoPlayer::handleDialog(const ScreenSnapshot& screen) {
+    const ScreenItem* ok = screen.button("tape_button_ok.png");
+    const ScreenItem* no = screen.button("tape_button_no.png");
+    if (screen.has(Kind::Picture, "obj_detail_window.png") && ok && no) return false;  // the card choice
+    if (errand_ == Errand::Shop && shopType_ != 0) return false;  // the level dialog
+    if (ok && !no) {
+        tap(*ok);
+        return true;
+    }
+    if (ok && no) {
+        tap(*no);
+        return true;
+    }
+    // A text tutorial (no buttons) in a band across the screen: a touch anywhere turns its page.
+    if (const ScreenItem* band = screen.first(Kind::Picture, "common_window_line.png")) {
+        tapAt({band->box.origin.x + band->box.size.width / 2, screen.windowSize().height / 2}, kSettle + 5);
+        return true;
+    }
+    return false;
+}
+
+void AutoPlayer::playEvolution(const ScreenSnapshot& screen) {
+    if (screen.has(Kind::Picture, "money_window.png")) evolutionShowsCounters_ = true;
+    // The new card's detail: close it to go back to the field.
+    if (const ScreenItem* close = screen.button("tape_button_close.png")) {
+        tap(*close, 30);
+        return;
+    }
+    // The confirmation of the card chosen.
+    if (screen.has(Kind::Picture, "obj_detail_window.png")) {
+        if (const ScreenItem* ok = screen.button("tape_button_ok.png"); ok && cardPicked_) {
+            cardPicked_ = false;
+            // The very first card comes without gachas or counters: level 0 to 1.
+            if (level_ < 0 && !evolutionShowsCounters_) level_ = 0;
+            evolutionShowsCounters_ = false;
+            if (level_ >= 0) ++level_;
+            lastEvolutionLevel_ = level_;
+            if (level_ >= 0) journal_.reachLevel(level_);
+            if (cardsOwned_ >= 0 && pickedIsNew_) ++cardsOwned_;
+            journal_.setCardsOwned(cardsOwned_ >= 0 ? cardsOwned_ : static_cast<int>(cardsKept_.size()));
+            levelRead_ = level_ >= 0;
+            engine::log("autoplay: level %d at %lld s, %d cards kept", level_,
+                        static_cast<long long>(gameSeconds()), static_cast<int>(cardsKept_.size()));
+            gachaChosen_ = false;
+            dictionaryRead_ = false;
+            progress();
+            tap(*ok, 30);
+            return;
+        }
+    }
+    // The gacha confirmation: pay with hearts when the button takes them.
+    const auto pays = screen.find(Kind::Button, "evolve_gacha_button4.png");
+    if (!pays.empty()) {
+        const ScreenItem* byHearts = *std::max_element(pays.begin(), pays.end(), [](auto* a, auto* b) {
+            return centreY(a) < centreY(b);
+        });
+        if (byHearts->enabled) {
+            tap(*byHearts, 30);
+            progress();
+        } else if (const ScreenItem* cancel = screen.button("tape_button_cancel.png")) {
+            tap(*cancel);
+        }
+        gachaChosen_ = true;
+        return;
+    }
+    // Three cards turned over: keep the rarest one not kept before.
+    const auto selects = screen.find(Kind::Button, "tape_button_select.png");
+    if (!selects.empty()) {
+        const ScreenItem* best = nullptr;
+        std::string bestPicture;
+        int bestScore = -1;
+        for (const ScreenItem* select : selects) {
+            if (!select->enabled || select->alpha < 0.9f) continue;
+            // The card's face lies above its select button.
+            const ScreenItem* face = nullptr;
+            for (const ScreenItem* picture : screen.find(Kind::Picture, ".png")) {
+                if (picture->content.find("Images/characters/") == std::string::npos) continue;
+                if (std::abs(centreX(picture) - centreX(select)) > picture->box.size.width / 2 + 60) continue;
+                if (!face || std::abs(centreX(picture) - centreX(select)) < std::abs(centreX(face) - centreX(select)))
+                    face = picture;
+            }
+            const std::string picture = face ? face->content : std::string();
+            // A card not in the collection yet wears the "new" mark.
+            bool isNew = false;
+            for (const ScreenItem* mark : screen.find(Kind::Picture, "evolve_not_registered_icon.png"))
+                if (face && face->box.containsPoint(mark->tapPoint())) isNew = true;
+            const int score = (isNew ? 20 : 0) + (cardsKept_.count(picture) ? 0 : 10) + rarityOf(picture);
+            if (score > bestScore) {
+                bestScore = score;
+                best = select;
+                bestPicture = picture;
+                pickedIsNew_ = isNew;
+            }
+        }
+        if (best) {
+            cardPicked_ = true;
+            if (!bestPicture.empty()) cardsKept_.insert(bestPicture);
+            tap(*best, 30);
+            return;
+        }
+        wait(kSettle);
+        return;
+    }
+    // Before the draw: the best gacha the hearts pay for, once, then decide.
+    const ScreenItem* fix = screen.button("evolve_gacha_button_fix.png");
+    if (fix && fix->alpha > 0.9f) {
+        if (!gachaChosen_) {
+            gachaChosen_ = true;
+            const char* gacha = hearts_ >= 100000 ? "evolve_gacha_button2.png"
+                                : hearts_ >= 15000 ? "evolve_gacha_button1.png"
+                                                   : nullptr;
+            if (gacha) {
+                if (const ScreenItem* button = screen.button(gacha); button && button->alpha > 0.9f) {
+                    tap(*button, 30);
+                    return;
+                }
+            }
+        }
+        tap(*fix, 30);
+        return;
+    }
+    wait(kSettle);
+}
+
+void AutoPlayer::readMaterialIcons(const ScreenSnapshot& screen) {
+    const float unit = screen.windowSize().width / 320;
+    for (const ScreenItem* icon : screen.find(Kind::Picture, ".png")) {
+        const int type = materialTypeOf(icon->content);
+        if (type == 0 || icon->box.size.width > 40 * unit) continue;
+        // Its count is the number drawn nearest to it; its level the "LV" text.
+        const engine::Rect near = grown(icon->box, 20 * unit, 20 * unit);
+        const ScreenItem* count = nullptr;
+        for (const ScreenItem* text : screen.textsInside(near)) {
+            if (text->content.rfind("LV", 0) == 0) {
+                materialLevel_[type - 1] = static_cast<int>(firstNumber(text->content));
+            } else if (isWholeNumber(text->content)) {
+                count = text;
+            }
+        }
+        if (count) {
+            const int value = std::atoi(count->content.c_str());
+            if (value != stock_[type - 1]) progress();
+            stock_[type - 1] = value;
+        }
+    }
+}
+
+void AutoPlayer::goToTab(const ScreenSnapshot& screen, const char* picture) {
+    if (const ScreenItem* tab = screen.button(picture)) {
+        tap(*tab, 20);
+    } else {
+        wait(kSettle);
+    }
+}
+
+// What to do off the field next: read the level once, compose when a score
+// is new or affordable, buy levels when the hearts have grown.
+void AutoPlayer::chooseErrand() {
+    errand_ = Errand::None;
+    if (!levelRead_ || cardsOwned_ < 0 || (levelAtLastInfo_ != level_ && (level_ % 5 == 0 || level_ >= 34))) {
+        errand_ = Errand::Info;
+        return;
+    }
+    bool composable = false;
+    for (const auto& [number, amounts] : recipes_) {
+        bool ok = true;
+        for (int t = 0; t < 4; ++t) ok = ok && amounts[t] <= stock_[t];
+        composable = composable || ok;
+    }
+    bool scoreAffordable = false;
+    for (const auto& [number, price] : scorePrices_) scoreAffordable = scoreAffordable || price <= hearts_;
+    if (levelAtLastCreation_ != level_ || composable || (scoreAffordable && hearts_ != heartsAtLastCreation_)) {
+        errand_ = Errand::Creation;
+        return;
+    }
+    const bool levelsLeft = std::any_of(materialLevel_.begin(), materialLevel_.end(), [](int l) { return l < 10; });
+    if (levelsLeft && hearts_ >= heartsAtLastShop_ + 200) errand_ = Errand::Shop;
+}
+
+void AutoPlayer::playField(const ScreenSnapshot& screen) {
+    readMaterialIcons(screen);
+    if (screen.button("farm_feed_cancel.png")) {
+        if (!feedFromStrip(screen)) {
+            tap(*screen.button("farm_feed_cancel.png"), 14);
+        }
+        return;
+    }
+    if (level_ >= 0 && level_ != lastEvolutionLevel_) lastEvolutionLevel_ = level_;
+    // Stop rules, checked on the field where everything has settled.
+    const int target = settings_.untilLevel.value_or(kDefaultTargetLevel);
+    if (level_ >= target && (settings_.untilLevel || completion_ >= 100)) {
+        stop(settings_.untilLevel ? "reached level " + std::to_string(level_)
+                                  : "reached level " + std::to_string(level_) + " with a full collection",
+             true);
+        return;
+    }
+    if (!settings_.untilLevel && completion_ >= 100 && level_ >= target) {
+        stop("full collection", true);
+        return;
+    }
+
+    // Collect every material target: the big material pictures.
+    const float unit = screen.windowSize().width / 320;
+    std::vector<engine::Vec2> targets;
+    for (const ScreenItem* picture : screen.find(Kind::Picture, ".png")) {
+        if (materialTypeOf(picture->content) == 0 || picture->box.size.width < 40 * unit) continue;
+        if (picture->alpha < 0.9f) continue;
+        const std::optional<engine::Vec2> free = screen.freePoint(*picture);
+        if (!free) continue;  // wholly under a button: it waits for a later pass
+        const engine::Vec2 p = *free;
+        const bool seen = std::any_of(targets.begin(), targets.end(), [&](engine::Vec2 q) {
+            return std::abs(q.x - p.x) < 12 * unit && std::abs(q.y - p.y) < 12 * unit;
+        });
+        if (!seen) targets.push_back(p);
+    }
+    if (!targets.empty()) {
+        // One stroke through them all, as a player sweeps a finger over the field.
+        steps_.push_back({Step::Type::Began, targets.front()});
+        for (std::size_t i = 1; i < targets.size(); ++i) steps_.push_back({Step::Type::Moved, targets[i]});
+        steps_.push_back({Step::Type::Ended, targets.back()});
+        wait(6);  // a picked target's units count a frame after it starts to rise
+        return;
+    }
+
+    const int plates = static_cast<int>(screen.find(Kind::Picture, "feed_plate.png").size());
+    // Look at the songs again when something changed since the last look, or
+    // after a field wait in any case (a look that fed nothing may be wrong later).
+    const bool worthALook = stock_ != stockAtLastFeed_ || plates != platesAtLastFeed_ ||
+                            gameSeconds() - lastStripLook_ >= kFieldWaitSeconds;
+    if (plates > 0 && songs_ != 0 && worthALook) {
+        stockAtLastFeed_ = stock_;
+        platesAtLastFeed_ = plates;
+        lastStripLook_ = gameSeconds();
+        if (const ScreenItem* feed = screen.button("farm_feed_button.png")) {
+            tap(*feed, 16);
+            return;
+        }
+    }
+    if (songs_ == 0 && plates > 0 && platesAtLastFeed_ != plates) {
+        // Nothing known yet: look at the strip once to learn the songs.
+        platesAtLastFeed_ = plates;
+        songs_ = -1;
+        if (const ScreenItem* feed = screen.button("farm_feed_button.png")) {
+            tap(*feed, 16);
+            return;
+        }
+    }
+    chooseErrand();
+    switch (errand_) {
+        case Errand::Creation: goToTab(screen, "func_recipe.png"); return;
+        case Errand::Shop: goToTab(screen, "func_shop.png"); return;
+        case Errand::Info: goToTab(screen, "func_info.png"); return;
+        case Errand::None: break;
+    }
+    letTimePass(kFieldWaitSeconds);
+}
+
+// In the open strip: feed the song worth most experience whose materials
+// are in stock, while a plate is free. False when there is nothing to feed.
+bool AutoPlayer::feedFromStrip(const ScreenSnapshot& screen) {
+    const int plates = static_cast<int>(screen.find(Kind::Picture, "feed_plate.png").size());
+    std::vector<const ScreenItem*> cells;
+    for (const ScreenItem* text : screen.textsContaining("Exp"))
+        if (endsWith(text->content, "Exp") && isWholeNumber(text->content.substr(0, text->content.size() - 3)))
+            cells.push_back(text);
+    songs_ = std::max(songs_, static_cast<int>(cells.size()));
+    journal_.setSongsKnown(songs_);
+    if (plates == 0) return false;
+    const float unit = screen.windowSize().width / 320;
+    const ScreenItem* best = nullptr;
+    long bestExp = -1;
+    for (const ScreenItem* cell : cells) {
+        const engine::Rect column{centreX(cell) - 30 * unit, centreY(cell) - 80 * unit, 60 * unit, 160 * unit};
+        if (!screen.picturesInside(column, "not_enought_material_msg.png").empty()) continue;
+        const long exp = firstNumber(cell->content);
+        if (exp > bestExp) {
+            bestExp = exp;
+            best = cell;
+        }
+    }
+    if (!best) return false;
+    tap(*best, 6);
+    journal_.addMeal();
+    progress();
+    return true;
+}
+
+void AutoPlayer::playCreation(const ScreenSnapshot& screen) {
+    readMaterialIcons(screen);
+    const float unit = screen.windowSize().width / 320;
+    // A composed song's detail, or the failure picture.
+    if (screen.has(Kind::Picture, "creation_failed_image.png")) {
+        wait(kSettle);
+        return;
+    }
+    if (const ScreenItem* close = screen.button("tape_button_close.png");
+        close && !screen.has(Kind::Picture, "recoding_frame.png")) {
+        // The detail of the song just composed.
+        if (composing_ != 0) {
+            composed_.insert(composing_);
+            recipes_.erase(composing_);
+            engine::log("autoplay: composed score %d", composing_);
+            composing_ = 0;
+            attemptFrames_ = 0;
+            songs_ = -1;  // the strip shows the new song list next time
+            progress();
+        }
+        tap(*close, 25);
+        return;
+    }
+    if (screen.has(Kind::Picture, "recoding_frame.png")) {
+        if (readHintList(screen)) return;
+        if (const ScreenItem* close = screen.button("tape_button_close.png")) {
+            hintListRead_ = true;
+            tap(*close, 20);
+        }
+        return;
+    }
+    if (!screen.button("exec_cooking_button.png")) {  // an attempt is running
+        wait(kSettle);
+        return;
+    }
+    if (!hintListRead_) {
+        if (const ScreenItem* scores = screen.button("score_button.png")) {
+            tap(*scores, 25);
+            return;
+        }
+    }
+    // The plus buttons, top row first: material types 1..4.
+    auto plus = screen.find(Kind::Button, "inc_button.png");
+    auto minus = screen.find(Kind::Button, "dec_button.png");
+    std::sort(plus.begin(), plus.end(), [](auto* a, auto* b) { return centreY(a) > centreY(b); });
+    std::sort(minus.begin(), minus.end(), [](auto* a, auto* b) { return centreY(a) > centreY(b); });
+    if (plus.size() != 4 || minus.size() != 4) {
+        wait(kSettle);
+        return;
+    }
+    // Choose the best owned score the stock and the levels allow.
+    if (composing_ == 0) {
+        for (auto it = recipes_.rbegin(); it != recipes_.rend(); ++it) {
+            bool ok = true;
+            for (int t = 0; t < 4; ++t)
+                ok = ok && it->second[t] <= stock_[t] && (materialLevel_[t] == 0 || it->second[t] <= materialLevel_[t]);
+            if (ok) {
+                composing_ = it->first;
+                break;
+            }
+        }
+    }
+    if (composing_ != 0) {
+        const Amounts wanted = recipes_[composing_];
+        // Set each row to its amount one press at a time, reading the row's
+        // number back (a message may take a press).
+        // Each row's number stands right of its plus button; a number belongs
+        // to the row whose button is nearest in height.
+        Amounts shownLevels{};
+        for (const ScreenItem* text : screen.textsInside({centreX(plus[0]), 0, screen.windowSize().width,
+                                                          screen.windowSize().height})) {
+            if (!isWholeNumber(text->content)) continue;
+            int row = 0;
+            for (int t = 1; t < 4; ++t)
+                if (std::abs(centreY(plus[t]) - centreY(text)) < std::abs(centreY(plus[row]) - centreY(text))) row = t;
+            if (std::abs(centreY(plus[row]) - centreY(text)) < 40 * unit) shownLevels[row] = std::atoi(text->content.c_str());
+        }
+        for (int t = 0; t < 4; ++t) {
+            const int shown = shownLevels[t];
+            if (shown < wanted[t]) {
+                tap(*plus[t], kSettle);
+                return;
+            }
+            if (shown > wanted[t]) {
+                tap(*minus[t], kSettle);
+                return;
+            }
+        }
+        if (attemptFrames_ > 0) {
+            // The press did not start an attempt (a message took it): try again.
+            attemptFrames_ = 0;
+        }
+        engine::log("autoplay: composing score %d", composing_);
+        attemptFrames_ = 1;
+        tap(*screen.button("exec_cooking_button.png"), 60);
+        return;
+    }
+    // Nothing more to compose: back to the field.
+    levelAtLastCreation_ = level_;
+    heartsAtLastCreation_ = hearts_;
+    hintListRead_ = false;
+    errand_ = Errand::None;
+    goToTab(screen, "func_chara.png");
+}
+
+// The list of scores: buy one that the hearts pay for, learn the recipes of
+// the owned ones. True when it tapped something.
+bool AutoPlayer::readHintList(const ScreenSnapshot& screen) {
+    const float unit = screen.windowSize().width / 320;
+    auto numbers = screen.textsContaining("No.");
+    std::sort(numbers.begin(), numbers.end(), [](auto* a, auto* b) { return centreY(a) > centreY(b); });
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        const int number = static_cast<int>(firstNumber(numbers[i]->content));
+        const float top = centreY(numbers[i]);
+        const float bottom = i + 1 < numbers.size() ? centreY(numbers[i + 1]) : 0;
+        const engine::Rect row{0, bottom, screen.windowSize().width, top - bottom};
+        Amounts amounts{};
+        bool revealed = false;
+        for (const ScreenItem* text : screen.textsInside(row)) {
+            if (text->content.find("個必要") != std::string::npos) {
+                // Its material icon stands to the left on the same line.
+                for (const ScreenItem* icon : screen.find(Kind::Picture, ".png")) {
+                    const int type = materialTypeOf(icon->content);
+                    if (type && std::abs(centreY(icon) - centreY(text)) < 15 * unit && centreX(icon) < centreX(text)) {
+                        amounts[type - 1] = static_cast<int>(firstNumber(text->content));
+                        revealed = true;
+                    }
+                }
+            } else if (text->content.find("で購入") != std::string::npos) {
+                const long price = firstNumber(text->content.substr(text->content.find("ハート")));
+                scorePrices_[number] = static_cast<int>(price);
+                if (price >= 0 && price <= hearts_) {
+                    for (const ScreenItem* buy : screen.find(Kind::Button, "tape_button_purchase.png")) {
+                        if (!row.containsPoint(buy->tapPoint()) || !buy->enabled) continue;
+                        engine::log("autoplay: buying score %d for %ld hearts", number, price);
+                        scorePrices_.erase(number);
+                        tap(*buy, 25);
+                        progress();
+                        return true;
+                    }
+                }
+            }
+        }
+        if (revealed && !composed_.count(number)) {
+            recipes_[number] = amounts;
+            scorePrices_.erase(number);
+        }
+    }
+    return false;
+}
+
+void AutoPlayer::playShop(const ScreenSnapshot& screen) {
+    readMaterialIcons(screen);
+    // The level dialog of material type shopType_.
+    if (shopType_ != 0) {
+        const auto question = screen.textsContaining("現在LV");
+        const bool atMax = !screen.textsContaining("最大レベル").empty();
+        if (question.empty() && !atMax) {
+            if (screen.button("tape_button_close.png") || screen.button("tape_button_no.png")) {
+                // the dialog is there but its text not yet
+            } else {
+                wait(kSettle);
+                if (++framesWithoutProgress_ > 200) shopType_ = 0;
+                return;
+            }
+        }
+        if (!question.empty()) {
+            const std::string& text = question.front()->content;
+            materialLevel_[shopType_ - 1] = static_cast<int>(firstNumber(text.substr(text.find("現在LV"))));
+        }
+        if (atMax) materialLevel_[shopType_ - 1] = 10;
+        const ScreenItem* ok = screen.button("tape_button_ok.png");
+        if (ok && !atMax) {
+            engine::log("autoplay: material %d to level %d", shopType_, materialLevel_[shopType_ - 1] + 1);
+            ++materialLevel_[shopType_ - 1];
+            shopBought_ = true;
+            shopType_ = 0;
+            tap(*ok, 25);
+            progress();
+            return;
+        }
+        shopType_ = 0;
+        if (const ScreenItem* no = screen.button("tape_button_no.png")) {
+            tap(*no, 20);
+        } else if (const ScreenItem* close = screen.button("tape_button_close.png")) {
+            tap(*close, 20);
+        }
+        return;
+    }
+    // Raise the lowest material level first.
+    int type = 0;
+    for (int t = 1; t <= 4; ++t)
+        if (materialLevel_[t - 1] < 10 && (type == 0 || materialLevel_[t - 1] < materialLevel_[type - 1])) type = t;
+    if (type != 0 && !(heartsAtLastShop_ == hearts_ && !shopBought_)) {
+        char picture[32];
+        std::snprintf(picture, sizeof picture, "shopping_%d.png", type);
+        if (const ScreenItem* button = screen.button(picture)) {
+            heartsAtLastShop_ = hearts_;
+            shopBought_ = false;
+            shopType_ = type;
+            tap(*button, 25);
+            return;
+        }
+    }
+    heartsAtLastShop_ = hearts_;
+    shopBought_ = false;
+    errand_ = Errand::None;
+    goToTab(screen, "func_chara.png");
+}
+
+void AutoPlayer::playInfo(const ScreenSnapshot& screen) {
+    if (!levelRead_ || levelAtLastInfo_ != level_) {
+        for (const ScreenItem* text : screen.textsContaining("進化した回数")) {
+            level_ = static_cast<int>(firstNumber(text->content));
+            if (!levelRead_ && level_ >= 0) journal_.reachLevel(level_);
+            levelRead_ = true;
+        }
+    }
+    // The card dictionary: its completion rate, and the cards on each page counted.
+    for (const ScreenItem* text : screen.textsContaining("％達成")) completion_ = static_cast<int>(firstNumber(text->content));
+    if (const auto pages = screen.textsContaining(" Page"); !pages.empty() && !dictionaryRead_) {
+        const std::string& text = pages.front()->content;
+        const int page = static_cast<int>(firstNumber(text));
+        const int count = static_cast<int>(firstNumber(text.substr(text.find('/'))));
+        int cards = 0;
+        for (const ScreenItem* picture : screen.find(Kind::Picture, ".png"))
+            if (picture->content.find("Images/characters/") != std::string::npos) ++cards;
+        cardsOnPage_[page] = cards;
+        if (page < count) {
+            if (const ScreenItem* forward = screen.button("paging_arrow_r.png")) {
+                tap(*forward, 20);
+                return;
+            }
+        }
+        int owned = 0;
+        for (const auto& [p, n] : cardsOnPage_) owned += n;
+        cardsOwned_ = owned;
+        journal_.setCardsOwned(owned);
+        dictionaryRead_ = true;
+    }
+    if (!dictionaryRead_) {
+        if (const ScreenItem* cards = screen.button("info_button_chara.png")) {
+            cardsOnPage_.clear();
+            tap(*cards, 30);
+            return;
+        }
+    }
+    if (const ScreenItem* close = screen.button("tape_button_close.png")) {
+        tap(*close, 20);
+        return;
+    }
+    levelAtLastInfo_ = level_;
+    errand_ = Errand::None;
+    goToTab(screen, "func_chara.png");
+}
