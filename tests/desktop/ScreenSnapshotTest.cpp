@@ -17,8 +17,8 @@ using engine::Vec2;
 using Kind = ScreenItem::Kind;
 
 engine::RefPtr<engine::Sprite> picture(const std::string& name, float w, float h, Vec2 bottomLeft) {
-    auto sprite = engine::Sprite::createWithTexture(
-        engine::Texture::create(engine::Image::blank(static_cast<int>(w), static_cast<int>(h)), name));
+    auto texture = engine::Texture::create(engine::Image::blank(static_cast<int>(w), static_cast<int>(h)), name);
+    auto sprite = engine::Sprite::createWithTexture(texture);
     sprite->setAnchorPoint({0, 0});
     sprite->setPosition(bottomLeft);
     return sprite;

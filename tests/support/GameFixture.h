@@ -57,6 +57,15 @@ protected:
     // Window pixel of a point given in engine points (origin bottom left).
     engine::Vec2 pixelOfPoint(engine::Vec2 p) { return {p.x, director().winSizeInPixels().height - p.y}; }
 
+    // A window of the size in pixels (points = pixels), with the content
+    // scale the start sequence sets; layout values follow.
+    void useWindow(float width, float height) {
+        director().setWinSizeInPixels({width, height});
+        director().setContentScaleFactor(640.0f / width);
+        PelkaGlobalData::reset();
+    }
+
+    // A finger down and up at a window pixel (origin top left), as the host delivers it.
     void tapPixel(engine::Vec2 pixel) {
         auto& touches = director().touchDispatcher();
         touches.touchBegan(1, pixel);

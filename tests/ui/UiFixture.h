@@ -25,14 +25,6 @@ protected:
     std::unique_ptr<engine::AssetFiles> assetFiles() const override {
         return std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_FIXTURE_DIR "/ui");
     }
-
-    // A window of the size in pixels (points = pixels), with the content
-    // scale the start sequence sets; layout values follow.
-    void useWindow(float width, float height) {
-        director().setWinSizeInPixels({width, height});
-        director().setContentScaleFactor(640.0f / width);
-        PelkaGlobalData::reset();
-    }
 };
 
 }  // namespace uitest
