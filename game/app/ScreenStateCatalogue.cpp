@@ -9,6 +9,13 @@
 #include "core/TextNumber.h"
 #include "app/ScreenStateRunner.h"
 #include "engine/base/Value.h"
+#include "engine/nodes/TableView.h"
+#include "engine/nodes/TableViewCell.h"
+#include "engine/scene/Director.h"
+#include "shop/MagicListTableView.h"
+#include "shop/MagicListTableViewCell.h"
+#include "shop/ShoppingScene.h"
+#include "ui/LayoutInspector.h"
 #include "ui/RootScene.h"
 
 using engine::Value;
@@ -99,6 +106,22 @@ ScreenStep storePrices() {
         NativeCallBacker::deliver(NativeCallBacker::addressOf(&root), "InAppPurchase_GetInfoSuccess", kPriceReport, 0);
     });
 }
+// The purchase button of the score book's first row (all the scores), tapped where it is drawn.
+ScreenStep tapFirstBookRow() {
+    return ScreenStep::run([](RootScene& root) {
+        auto* book = root.getCurrentScene()
+                         ? dynamic_cast<MagicListTableView*>(root.getCurrentScene()->getChildByTag(ShoppingScene::kMagicListTag))
+                         : nullptr;
+        engine::TableViewCell* row = book && book->getTableView() ? book->getTableView()->cellAtIndex(0) : nullptr;
+        engine::Node* button = row ? row->getChildByTag(MagicListTableViewCell::kPurchaseButtonTag) : nullptr;
+        if (!button || button->getChildren().empty()) return;
+        engine::Vec2 pixel = LayoutInspector::tapPixelOf(button->getChildren().front().get());
+        auto& touches = engine::Director::instance().touchDispatcher();
+        touches.touchBegan(1, pixel);
+        touches.touchEnded(1, pixel);
+    });
+}
+
 ScreenStep message(int number) {
     return ScreenStep::run([number](RootScene& root) { root.onDialogMsg(number); });
 }
@@ -172,7 +195,7 @@ std::vector<ScreenState> buildStates() {
     add("shop-score-book-end", [] { playedSave(30, 3, 3); }, {scene(2), S::tap("bookButton"), S::listToEnd()});
     add("shop-special-item-confirm", midGame, {scene(2), S::tap("specialButton")});
     add("shop-share-wait", [] { midGame(); setText(SettingsKeys::kRecommendShareTime, nowText(60)); }, {scene(2)});
-    add("shop-all-scores-confirm", midGame, {scene(2), S::tap("bookButton"), S::tap("MagicListTableViewCell|PelkaTableViewCellButton")});
+    add("shop-all-scores-confirm", midGame, {scene(2), S::tap("bookButton"), tapFirstBookRow()});
 
     // --- info
     add("info", midGame, {scene(3)});

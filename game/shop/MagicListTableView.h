@@ -9,6 +9,7 @@
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Value.h"
+#include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/TableViewDataSource.h"
 #include "engine/nodes/TableViewDelegate.h"
 #include "engine/scene/Scene.h"
@@ -32,7 +33,11 @@ public:
     static constexpr int kModeUnowned = 1;
     static constexpr int kModeAll = 2;
     static constexpr int kAllScoresId = 100;
-    static constexpr int kSortButtonPriority = -129;
+    // The buttons' own priority: the list's rows end above the sort buttons,
+    // so these need not be asked before the rows' buttons, and a confirmation
+    // opened over the book (registered later at the same priority) is asked
+    // before them. At -129 they stayed tappable under that confirmation.
+    static constexpr int kSortButtonPriority = engine::TouchDispatcher::kDefaultButtonPriority;
     static constexpr engine::Color3B kActiveSortTint{255, 200, 200};
 
     // `record` is not read and may be nothing.

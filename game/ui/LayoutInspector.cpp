@@ -67,6 +67,8 @@ bool overlaps(const Rect& a, const Rect& b) {
     return both.size.width > kTolerance && both.size.height > kTolerance;
 }
 
+void walk(Node* node, const std::function<void(Node*)>& visit);
+
 // Shown: the node and every ancestor visible, below the root.
 bool isShown(const Node* node, const Node* root) {
     for (const Node* n = node; n; n = n->getParent()) {
@@ -211,6 +213,30 @@ std::vector<Rect> LayoutInspector::hostCovers() const {
     return covers;
 }
 
+// Pictures drawn after `control` (over it) that cover `point`: shown,
+// mostly opaque sprites and filled shapes outside the control's own menu.
+static std::string coverOf(Node* root, const Node* control, engine::Vec2 point) {
+    const Node* menu = control->getParent();
+    bool after = false;
+    std::string cover;
+    walk(root, [&](Node* node) {
+        if (node == control) {
+            after = true;
+            return;
+        }
+        if (!after || !cover.empty()) return;
+        for (const Node* n = node; n; n = n->getParent())
+            if (n == menu) return;  // the control's own pictures
+        if (!node->supportsOpacity() || dynamic_cast<engine::Menu*>(node)) return;
+        if (labelText(node)) return;  // a text on a button is part of it
+        if (!isShown(node, root) || node->getOpacity() < 128) return;
+        auto* sprite = dynamic_cast<engine::Sprite*>(node);
+        if (sprite && !sprite->getTexture()) return;
+        if (LayoutInspector::screenBox(node).containsPoint(point)) cover = LayoutInspector::pathOf(node);
+    });
+    return cover;
+}
+
 std::vector<LayoutProblem> LayoutInspector::check(engine::Size screen) const {
     std::vector<LayoutProblem> problems;
     const Rect screenRect(0, 0, screen.width, screen.height);
@@ -222,6 +248,8 @@ std::vector<LayoutProblem> LayoutInspector::check(engine::Size screen) const {
         engine::Vec2 middle(c.box.origin.x + c.box.size.width / 2, c.box.origin.y + c.box.size.height / 2);
         for (const Rect& cover : covers)
             if (cover.containsPoint(middle)) problems.push_back({"under the banner", c.path, "", {c.box, cover}});
+        std::string over = coverOf(root_, c.node, middle);
+        if (!over.empty()) problems.push_back({"hidden", c.path, over, {c.box}});
     }
     for (size_t i = 0; i < controls_.size(); ++i)
         for (size_t j = i + 1; j < controls_.size(); ++j)
