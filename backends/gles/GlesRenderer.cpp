@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UprightRectangle.h"
 
 namespace engine {
 
@@ -68,7 +69,6 @@ void main() {
 // The software renderer works in bytes: the same rounding keeps both alike.
 float toUnit(float v) { return std::round(std::clamp(v, 0.0f, 1.0f) * 255.0f) / 255.0f; }
 
-bool nearlyEqual(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
 }  // namespace
 
@@ -251,8 +251,8 @@ void GlesRenderer::drawTexture(const Texture& texture, const Rect& source, const
     // Corners in pixels from the top left, and their texture coordinates.
     Vec2 corner[4];
     float u[4], v[4];
-    bool upright = nearlyEqual(quad[0].y, quad[1].y) && nearlyEqual(quad[2].y, quad[3].y) &&
-                   nearlyEqual(quad[0].x, quad[3].x) && nearlyEqual(quad[1].x, quad[2].x);
+    bool upright = nearlySameCoordinate(quad[0].y, quad[1].y) && nearlySameCoordinate(quad[2].y, quad[3].y) &&
+                   nearlySameCoordinate(quad[0].x, quad[3].x) && nearlySameCoordinate(quad[1].x, quad[2].x);
     if (upright) {
         // Snapped to whole pixels exactly as the software renderer places a copy.
         float left = std::min(quad[0].x, quad[1].x), right = std::max(quad[0].x, quad[1].x);
@@ -290,15 +290,8 @@ void GlesRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {
     Color4F c{toUnit(color.r), toUnit(color.g), toUnit(color.b), toUnit(color.a)};
     if (c.a == 0) return;
     std::vector<Vec2> corners;
-    bool rectangle = count == 4 &&
-                     ((nearlyEqual(points[0].y, points[1].y) && nearlyEqual(points[1].x, points[2].x) &&
-                       nearlyEqual(points[2].y, points[3].y) && nearlyEqual(points[3].x, points[0].x)) ||
-                      (nearlyEqual(points[0].x, points[1].x) && nearlyEqual(points[1].y, points[2].y) &&
-                       nearlyEqual(points[2].x, points[3].x) && nearlyEqual(points[3].y, points[0].y)));
-    if (rectangle) {
-        float x0 = std::min({points[0].x, points[1].x, points[2].x}), x1 = std::max({points[0].x, points[1].x, points[2].x});
-        float y0 = std::min({points[0].y, points[1].y, points[2].y}), y1 = std::max({points[0].y, points[1].y, points[2].y});
-        PixelRect d = toPixelRect(Rect(x0, y0, x1 - x0, y1 - y0));
+    if (std::optional<Rect> upright = uprightRectangleOf(points, count)) {
+        PixelRect d = toPixelRect(*upright);
         if (d.w <= 0 || d.h <= 0) return;
         corners = {{float(d.x), float(d.y + d.h)}, {float(d.x + d.w), float(d.y + d.h)},
                    {float(d.x + d.w), float(d.y)}, {float(d.x), float(d.y)}};

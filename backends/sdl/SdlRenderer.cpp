@@ -7,6 +7,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
+#include "engine/render/UprightRectangle.h"
 
 namespace engine {
 namespace {
@@ -79,7 +80,6 @@ namespace {
 
 std::uint8_t toByte(float v) { return std::uint8_t(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
 
-bool nearlyEqual(float a, float b) { return std::fabs(a - b) < 1e-3f; }
 
 }  // namespace
 
@@ -199,8 +199,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
     SDL_Renderer* renderer = canvas_->renderer();
     ++drawCalls_;
 
-    bool upright = nearlyEqual(quad[0].y, quad[1].y) && nearlyEqual(quad[2].y, quad[3].y) &&
-                   nearlyEqual(quad[0].x, quad[3].x) && nearlyEqual(quad[1].x, quad[2].x);
+    bool upright = nearlySameCoordinate(quad[0].y, quad[1].y) && nearlySameCoordinate(quad[2].y, quad[3].y) &&
+                   nearlySameCoordinate(quad[0].x, quad[3].x) && nearlySameCoordinate(quad[1].x, quad[2].x);
     if (upright) {
         float left = std::min(quad[0].x, quad[1].x), right = std::max(quad[0].x, quad[1].x);
         float bottom = std::min(quad[0].y, quad[3].y), top = std::max(quad[0].y, quad[3].y);
@@ -257,15 +257,8 @@ void SdlRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {
     if (a == 0) return;
     SDL_Renderer* renderer = canvas_->renderer();
     ++drawCalls_;
-    bool rectangle = count == 4 &&
-                     ((nearlyEqual(points[0].y, points[1].y) && nearlyEqual(points[1].x, points[2].x) &&
-                       nearlyEqual(points[2].y, points[3].y) && nearlyEqual(points[3].x, points[0].x)) ||
-                      (nearlyEqual(points[0].x, points[1].x) && nearlyEqual(points[1].y, points[2].y) &&
-                       nearlyEqual(points[2].x, points[3].x) && nearlyEqual(points[3].y, points[0].y)));
-    if (rectangle) {
-        float x0 = std::min({points[0].x, points[1].x, points[2].x}), x1 = std::max({points[0].x, points[1].x, points[2].x});
-        float y0 = std::min({points[0].y, points[1].y, points[2].y}), y1 = std::max({points[0].y, points[1].y, points[2].y});
-        PixelRect d = toPixelRect(Rect(x0, y0, x1 - x0, y1 - y0));
+    if (std::optional<Rect> upright = uprightRectangleOf(points, count)) {
+        PixelRect d = toPixelRect(*upright);
         if (d.w <= 0 || d.h <= 0) return;
         SDL_Rect rect{d.x, d.y, d.w, d.h};
         SDL_SetRenderDrawColor(renderer, r, g, b, a);

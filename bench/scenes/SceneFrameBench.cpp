@@ -35,6 +35,7 @@
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/Platform.h"
 #include "support/GameState.h"
+#include "support/ReturningPlayerSave.h"
 #include "core/SettingsKeys.h"
 #include "creation/RecipeScene.h"
 #include "field/GameScene.h"
@@ -65,20 +66,9 @@ public:
         if (drawing == kNone) engine::Director::instance().setRenderer(nullptr);
         engine::Platform::setSettings(std::make_unique<engine::SqliteSettingsStore>(dataDirectory_));
         engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_BENCH_ASSET_DIR));
-        // A player who has a card and has seen every tutorial.
-        engine::Value chara = engine::Value::dictionary();
-        chara.set("charaId", 1);
-        chara.set("rareLv", 1);
-        chara.set("exp", 0);
-        PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
-        for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
+        testsupport::storeReturningPlayer();
         // The whole collection and the first songs, so the lists are full.
-        engine::Value history = engine::Value::dictionary();
-        const int cardsOfRank[] = {9, 6, 3, 2};
-        for (int rareLv = 1; rareLv <= 4; ++rareLv)
-            for (int id = 1; id <= cardsOfRank[rareLv - 1]; ++id)
-                history.set(std::to_string(id) + "_" + std::to_string(rareLv), "1");
-        PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaEvolveHistory, history, 3);
+        testsupport::storeWholeCollection();
         for (int id = 1; id <= 10; ++id)
             PelkaUtil::setValueToUserDefault(SettingsKeys::numbered(SettingsKeys::kFoundProductList, id),
                                              engine::Value(1), 0);

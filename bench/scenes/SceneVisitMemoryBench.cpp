@@ -33,6 +33,8 @@
 #include "shop/ShoppingScene.h"
 #include "ui/RootScene.h"
 #include "ui/SceneFactory.h"
+#include "support/GameState.h"
+#include "support/ReturningPlayerSave.h"
 
 namespace {
 
@@ -63,18 +65,8 @@ void BM_VisitEverySceneTenTimes(benchmark::State& state) {
     host->open();
     engine::Platform::setSettings(std::make_unique<engine::SqliteSettingsStore>(dataDirectory));
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_BENCH_ASSET_DIR));
-    engine::Value chara = engine::Value::dictionary();
-    chara.set("charaId", 1);
-    chara.set("rareLv", 1);
-    chara.set("exp", 0);
-    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
-    for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
-    engine::Value history = engine::Value::dictionary();
-    const int cardsOfRank[] = {9, 6, 3, 2};
-    for (int rareLv = 1; rareLv <= 4; ++rareLv)
-        for (int id = 1; id <= cardsOfRank[rareLv - 1]; ++id)
-            history.set(std::to_string(id) + "_" + std::to_string(rareLv), "1");
-    PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaEvolveHistory, history, 3);
+    testsupport::storeReturningPlayer();
+    testsupport::storeWholeCollection();
     AppDelegate::instance().onSurfaceCreated(options.width, options.height);
     auto* root = dynamic_cast<RootScene*>(PelkaGlobalData::sharedManager()->getRootScene());
     auto frames = [&](int n) {
@@ -109,11 +101,7 @@ void BM_VisitEverySceneTenTimes(benchmark::State& state) {
         }
     }
 
-    AppDelegate::reset();
-    PelkaGlobalData::reset();
-    PelkaSoundManager::reset();
-    ExternalShareManager::reset();
-    SceneFactory::reset();
+    testsupport::forgetGameState();
     engine::Director::reset();
     engine::Platform::reset();
     engine::Graphics::reset();

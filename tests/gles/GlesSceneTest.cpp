@@ -23,6 +23,7 @@
 #include "gles/GlesFixture.h"
 #include "hosts/demo/DemoScene.h"
 #include "support/GameState.h"
+#include "support/ReturningPlayerSave.h"
 #include "ui/RootScene.h"
 
 namespace {
@@ -88,13 +89,7 @@ TEST_F(GlesSceneTest, DemoSceneDrawsAlike) {
 TEST_F(GlesSceneTest, EveryGameSceneDrawsAlike) {
     engine::Platform::setSettings(std::make_unique<engine::MemorySettingsStore>());
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
-    // A player who has a card and has seen every tutorial.
-    engine::Value chara = engine::Value::dictionary();
-    chara.set("charaId", 1);
-    chara.set("rareLv", 1);
-    chara.set("exp", 0);
-    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
-    for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
+    testsupport::storeReturningPlayer();
     AppDelegate::instance().onSurfaceCreated(kWidth, kHeight);
 
     // Field, song creation, shop, info, card draw.
