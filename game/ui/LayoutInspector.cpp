@@ -138,7 +138,10 @@ std::string boxText(const Rect& r) {
 std::string LayoutProblem::describe() const {
     std::string line = kind + ": " + node;
     if (!other.empty()) line += " and " + other;
-    for (const Rect& box : boxes) line += " " + boxText(box);
+    for (const Rect& box : boxes) {
+        line += ' ';
+        line += boxText(box);
+    }
     return line;
 }
 
@@ -171,7 +174,10 @@ std::string LayoutInspector::pathOf(const Node* node) {
     std::string path;
     for (const Node* n = node; n; n = n->getParent()) {
         std::string part = n->getName().empty() ? className(n) : n->getName();
-        if (n->getTag() != Node::kInvalidTag) part += "#" + std::to_string(n->getTag());
+        if (n->getTag() != Node::kInvalidTag) {
+            part += '#';
+            part += std::to_string(n->getTag());
+        }
         path = path.empty() ? part : part + "/" + path;
     }
     return path;
