@@ -369,6 +369,9 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
     readMaterialIcons(screen);
     if (screen.button("farm_feed_cancel.png")) {
         if (!feedFromStrip(screen)) {
+            // Nothing more to feed: the field as it is now needs no second look.
+            stockAtLastFeed_ = stock_;
+            platesAtLastFeed_ = static_cast<int>(screen.find(Kind::Picture, "feed_plate.png").size());
             tap(*screen.button("farm_feed_cancel.png"), 14);
         }
         return;
@@ -415,19 +418,10 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
     // after a field wait in any case (a look that fed nothing may be wrong later).
     const bool worthALook = stock_ != stockAtLastFeed_ || plates != platesAtLastFeed_ ||
                             gameSeconds() - lastStripLook_ >= kFieldWaitSeconds;
-    if (plates > 0 && songs_ != 0 && worthALook) {
+    if (plates > 0 && worthALook) {
         stockAtLastFeed_ = stock_;
         platesAtLastFeed_ = plates;
         lastStripLook_ = gameSeconds();
-        if (const ScreenItem* feed = screen.button("farm_feed_button.png")) {
-            tap(*feed, 16);
-            return;
-        }
-    }
-    if (songs_ == 0 && plates > 0 && platesAtLastFeed_ != plates) {
-        // Nothing known yet: look at the strip once to learn the songs.
-        platesAtLastFeed_ = plates;
-        songs_ = -1;
         if (const ScreenItem* feed = screen.button("farm_feed_button.png")) {
             tap(*feed, 16);
             return;
@@ -490,8 +484,7 @@ void AutoPlayer::playCreation(const ScreenSnapshot& screen) {
             engine::log("autoplay: composed score %d", composing_);
             composing_ = 0;
             attemptFrames_ = 0;
-            songs_ = -1;  // the strip shows the new song list next time
-            progress();
+                progress();
         }
         tap(*close, 25);
         return;
