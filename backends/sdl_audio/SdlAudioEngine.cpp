@@ -95,6 +95,9 @@ bool SdlAudioEngine::open() {
         return false;
     }
     if (!(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3)) log("audio: no mp3 decoder (%s)", Mix_GetError());
+    // SDL_mixer marks a paused channel with SDL's tick count: a pause in the
+    // first millisecond after SDL started would not hold (at most 1 ms, once).
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
     Mix_Volume(-1, mixerVolume(effectsVolume_));
