@@ -28,4 +28,12 @@ void* BackendModule::entryPoint(const std::string& path, const char* entryPoint)
     return address;  // the module stays open
 }
 
+void* BackendModule::openEntryPoint(const std::string& path, const char* entryPoint) {
+    void* module = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NOLOAD);
+    if (!module) return nullptr;
+    void* address = ::dlsym(module, entryPoint);
+    ::dlclose(module);  // drops only the count RTLD_NOLOAD added: the module stays open
+    return address;
+}
+
 }  // namespace engine

@@ -18,6 +18,8 @@ public:
 
     // The address of `entryPoint` in the module at `path`, or nullptr (logged).
     static void* entryPoint(const std::string& path, const char* entryPoint);
+    // The same of a module that is open already, else nullptr (not logged).
+    static void* openEntryPoint(const std::string& path, const char* entryPoint);
 
     // What the module's `Service* entryPoint()` makes, or nullptr (logged).
     template <typename Service>

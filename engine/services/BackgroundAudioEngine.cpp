@@ -6,7 +6,11 @@
 
 namespace engine {
 
-BackgroundAudioEngine::BackgroundAudioEngine(Maker maker) : maker_([this, maker = std::move(maker)] { make(maker); }) {}
+BackgroundAudioEngine::BackgroundAudioEngine(Maker maker, std::function<void()> threadEnd)
+    : maker_([this, maker = std::move(maker), threadEnd = std::move(threadEnd)] {
+          make(maker);
+          if (threadEnd) threadEnd();
+      }) {}
 
 BackgroundAudioEngine::~BackgroundAudioEngine() {
     if (maker_.joinable()) maker_.join();

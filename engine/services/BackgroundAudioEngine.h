@@ -5,7 +5,8 @@
 // for is kept: the preloads, the music track and the volumes are handed to it
 // when it is made (on that thread, so the device opens there too); an effect
 // played before then is dropped (0, as a silent engine answers). When the
-// maker gives nothing, every call is silence from then on.
+// maker gives nothing, every call is silence from then on. `threadEnd`, when
+// given, runs last on that thread (a library's per-thread state is freed there).
 //
 // The game calls it on the game thread; every call holds one lock, which the
 // making thread also holds while it hands the kept calls over.
@@ -24,7 +25,7 @@ namespace engine {
 class BackgroundAudioEngine : public AudioEngine {
 public:
     using Maker = std::function<std::unique_ptr<AudioEngine>()>;
-    explicit BackgroundAudioEngine(Maker maker);
+    explicit BackgroundAudioEngine(Maker maker, std::function<void()> threadEnd = {});
     ~BackgroundAudioEngine() override;  // waits for the maker, then ends the engine
     BackgroundAudioEngine(const BackgroundAudioEngine&) = delete;
     BackgroundAudioEngine& operator=(const BackgroundAudioEngine&) = delete;

@@ -143,10 +143,14 @@ void DesktopProgram::installServices() {
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(options_.assetDirectory));
     // SDL_mixer and libcurl are modules of their own: the sound loads on a
     // thread of its own beside the first frame, the network on the first request.
-    engine::Platform::setAudio(std::make_unique<engine::BackgroundAudioEngine>([] {
-        return engine::BackendModule::make<engine::AudioEngine>(
-            engine::BackendModule::besideProgram("velune-audio-sdl-mixer.so"), "velune_make_audio_engine");
-    }));
+    const std::string audioModule = engine::BackendModule::besideProgram("velune-audio-sdl-mixer.so");
+    engine::Platform::setAudio(std::make_unique<engine::BackgroundAudioEngine>(
+        [audioModule] { return engine::BackendModule::make<engine::AudioEngine>(audioModule, "velune_make_audio_engine"); },
+        [audioModule] {
+            using ThreadEnd = void (*)();
+            if (auto end = reinterpret_cast<ThreadEnd>(engine::BackendModule::openEntryPoint(audioModule, "velune_audio_thread_end")))
+                end();
+        }));
     engine::Platform::setHttp(std::make_unique<engine::LazyHttpClient>([] {
         return engine::BackendModule::make<engine::HttpClient>(
             engine::BackendModule::besideProgram("velune-http-curl.so"), "velune_make_http_client");

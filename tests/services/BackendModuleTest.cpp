@@ -22,6 +22,7 @@ TEST(BackendModuleTest, TheProgramsModulesMakeTheirServices) {
     audio->setEffectsVolume(0.5f);
     EXPECT_FALSE(audio->isBackgroundMusicPlaying());
     audio->end();
+    EXPECT_NE(BackendModule::openEntryPoint(VELUNE_AUDIO_MODULE, "velune_audio_thread_end"), nullptr);
     auto http = BackendModule::make<engine::HttpClient>(VELUNE_HTTP_MODULE, "velune_make_http_client");
     ASSERT_NE(http, nullptr);
     http->pump();
@@ -44,6 +45,9 @@ TEST(BackendModuleTest, AMissingModuleOrEntryPointIsLoggedAndMakesNothing) {
         EXPECT_TRUE(log.contains(c.logged)) << c.path;
         EXPECT_TRUE(log.contains(c.path)) << c.path;
     }
+    engine::LogCapture quiet;
+    EXPECT_EQ(BackendModule::openEntryPoint("/nonexistent/velune-http-curl.so", "velune_make_http_client"), nullptr);
+    EXPECT_TRUE(quiet.lines().empty());
 }
 
 TEST(BackendModuleTest, AFileBesideTheProgramIsInTheProgramsFolder) {

@@ -78,8 +78,10 @@ TEST(BackgroundAudioEngineTest, MusicStoppedOrEndedBeforeTheEngineIsMadeNeverSta
 
 TEST(BackgroundAudioEngineTest, NoEngineFromTheMakerIsSilenceWithOneLogLine) {
     engine::LogCapture log;
-    BackgroundAudioEngine audio([] { return std::unique_ptr<engine::AudioEngine>(); });
+    bool threadEnded = false;
+    BackgroundAudioEngine audio([] { return std::unique_ptr<engine::AudioEngine>(); }, [&] { threadEnded = true; });
     audio.waitUntilMade();
+    EXPECT_TRUE(threadEnded);
     audio.preloadEffect("Sounds/se_button.mp3");
     audio.playBackgroundMusic("Sounds/se_bgm.mp3", true);
     EXPECT_EQ(audio.playEffect("Sounds/se_button.mp3", false), 0u);
