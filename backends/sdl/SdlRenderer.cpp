@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
@@ -137,8 +138,13 @@ SDL_Texture* SdlRenderer::upload(const std::uint8_t* rgba, int width, int height
         SDL_DestroyTexture(t);
         return nullptr;
     }
-    SDL_ConvertPixels(width, height, SDL_PIXELFORMAT_RGBA32, rgba, pitch, SDL_PIXELFORMAT_ARGB8888, pixels,
-                      texturePitch);
+    // One swap of red and blue a pixel (SDL's general converter takes several times as long).
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* from = rgba + size_t(y) * size_t(pitch);
+        auto* to = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(pixels) + size_t(y) * size_t(texturePitch));
+        for (int x = 0; x < width; ++x, from += 4)
+            to[x] = std::uint32_t(from[3]) << 24 | std::uint32_t(from[0]) << 16 | std::uint32_t(from[1]) << 8 | from[2];
+    }
     SDL_UnlockTexture(t);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);

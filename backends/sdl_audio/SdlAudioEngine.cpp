@@ -18,6 +18,12 @@ namespace {
 
 constexpr int kChannels = 32;
 constexpr int kMaxChannels = 128;  // the most effects that can play at once
+// The game's sounds are all 22.05 kHz: the mixer runs at their rate, so a
+// sound is not resampled when it is decoded (at 44.1 kHz that resampling was
+// most of the work of decoding the start's sounds); the device or the sound
+// server converts the mixed output where it needs another rate.
+constexpr int kMixRate = 22050;
+constexpr int kBufferFrames = 512;  // about 23 ms of sound a buffer
 
 // Closing the device makes SDL wait for its device thread, which sleeps out
 // two buffers (about 50 ms) before it ends. The close runs on a thread of its
@@ -83,12 +89,15 @@ bool SdlAudioEngine::open() {
         device_ = Device::Silent;
         return false;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    if (Mix_OpenAudio(kMixRate, MIX_DEFAULT_FORMAT, 2, kBufferFrames) != 0) {
         log("audio: cannot open the audio device (%s); playing silence", Mix_GetError());
         device_ = Device::Silent;
         return false;
     }
     if (!(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3)) log("audio: no mp3 decoder (%s)", Mix_GetError());
+    // SDL_mixer marks a paused channel with SDL's tick count: a pause in the
+    // first millisecond after SDL started would not hold (at most 1 ms, once).
+    while (SDL_GetTicks() == 0) SDL_Delay(1);
     Mix_AllocateChannels(kChannels);
     channelIds_.assign(kChannels, 0);
     Mix_Volume(-1, mixerVolume(effectsVolume_));

@@ -188,7 +188,10 @@ void makeReturningPlayersSave(const std::string& dataDirectory) {
     forgetProcessState();
 }
 
-void BM_StartProgram(benchmark::State& state, bool existingSave) {
+// `renderer` empty: the program's own choice (GL ES where a context can be
+// had: on a machine without a GPU, Mesa's software rasterizer); else the
+// --renderer it is given.
+void BM_StartProgram(benchmark::State& state, bool existingSave, std::string renderer) {
     quietEnvironment();
     std::string saved;
     if (existingSave) {
@@ -198,7 +201,9 @@ void BM_StartProgram(benchmark::State& state, bool existingSave) {
     double toFirstFrame = 0, exit = 0;
     for (auto _ : state) {
         std::string directory = existingSave ? saved : makeTempDirectory();
-        const ProgramTimes times = runProgram(directory);
+        const ProgramTimes times =
+            runProgram(directory, renderer.empty() ? std::vector<std::string>{}
+                                                   : std::vector<std::string>{"--renderer", renderer});
         if (!times.ok) state.SkipWithError("velune-card did not run");
         state.SetIterationTime(times.toFirstFrame + times.exit);
         toFirstFrame += times.toFirstFrame;
@@ -211,8 +216,11 @@ void BM_StartProgram(benchmark::State& state, bool existingSave) {
     if (existingSave) fs::remove_all(saved);
     engine::setLogSink({});
 }
-BENCHMARK_CAPTURE(BM_StartProgram, fresh, false)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartProgram, existing_save, true)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartProgram, fresh, false, "")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartProgram, existing_save, true, "")->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_StartProgram, existing_save_software, true, "software")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 #endif
 
 }  // namespace

@@ -11,7 +11,9 @@
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Director.h"
+#include "engine/services/BackgroundAudioEngine.h"
 #include "engine/services/FolderAssetFiles.h"
+#include "engine/services/LazyHttpClient.h"
 #include "engine/services/Platform.h"
 #include "hosts/demo/DemoScene.h"
 #include "hosts/desktop/DataDirectory.h"
@@ -20,9 +22,8 @@
 #include "hosts/desktop/autoplay/AutoplaySession.h"
 #include "ui/OutsideAddresses.h"
 
-#include "backends/curl/CurlHttpClient.h"
+#include "backends/module/BackendModule.h"
 #include "backends/sdl/SdlHost.h"
-#include "backends/sdl_audio/SdlAudioEngine.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 
 namespace {
@@ -146,8 +147,20 @@ void DesktopProgram::installServices() {
     engine::log("save: %s", store->isDurable() ? store->databasePath().c_str() : "in memory only");
     engine::Platform::setSettings(std::move(store));
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(options_.assetDirectory));
-    engine::Platform::setAudio(std::make_unique<engine::SdlAudioEngine>());
-    engine::Platform::setHttp(std::make_unique<engine::CurlHttpClient>());
+    // SDL_mixer and libcurl are modules of their own: the sound loads on a
+    // thread of its own beside the first frame, the network on the first request.
+    const std::string audioModule = engine::BackendModule::besideProgram("velune-audio-sdl-mixer.so");
+    engine::Platform::setAudio(std::make_unique<engine::BackgroundAudioEngine>(
+        [audioModule] { return engine::BackendModule::make<engine::AudioEngine>(audioModule, "velune_make_audio_engine"); },
+        [audioModule] {
+            using ThreadEnd = void (*)();
+            if (auto end = reinterpret_cast<ThreadEnd>(engine::BackendModule::openEntryPoint(audioModule, "velune_audio_thread_end")))
+                end();
+        }));
+    engine::Platform::setHttp(std::make_unique<engine::LazyHttpClient>([] {
+        return engine::BackendModule::make<engine::HttpClient>(
+            engine::BackendModule::besideProgram("velune-http-curl.so"), "velune_make_http_client");
+    }));
 }
 
 void DesktopProgram::loop() {

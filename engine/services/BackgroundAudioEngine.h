@@ -1,0 +1,72 @@
+#pragma once
+// An audio engine made on a thread of its own, so that the start does not
+// wait for it (loading the sound libraries and opening the device take about
+// as long as the rest of the start). Until it is there, what the game asks
+// for is kept: the preloads, the music track and the volumes are handed to it
+// when it is made (on that thread, so the device opens there too); an effect
+// played before then is dropped (0, as a silent engine answers). When the
+// maker gives nothing, every call is silence from then on. `threadEnd`, when
+// given, runs last on that thread (a library's per-thread state is freed there).
+//
+// The game calls it on the game thread; every call holds one lock, which the
+// making thread also holds while it hands the kept calls over.
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/services/AudioEngine.h"
+
+namespace engine {
+
+class BackgroundAudioEngine : public AudioEngine {
+public:
+    using Maker = std::function<std::unique_ptr<AudioEngine>()>;
+    explicit BackgroundAudioEngine(Maker maker, std::function<void()> threadEnd = {});
+    ~BackgroundAudioEngine() override;  // waits for the maker, then ends the engine
+    BackgroundAudioEngine(const BackgroundAudioEngine&) = delete;
+    BackgroundAudioEngine& operator=(const BackgroundAudioEngine&) = delete;
+
+    void preloadEffect(std::string_view path) override;
+    void unloadEffect(std::string_view path) override;
+    unsigned playEffect(std::string_view path, bool loop) override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
+    void stopEffect(unsigned id) override;
+    void stopAllEffects() override;
+
+    void playBackgroundMusic(std::string_view path, bool loop) override;
+    void stopBackgroundMusic() override;
+    bool isBackgroundMusicPlaying() override;
+    void setBackgroundMusicVolume(float volume) override;
+    void setEffectsVolume(float volume) override;
+
+    void end() override;
+
+    // Waits until the maker has returned (tests, and a host that must know).
+    void waitUntilMade();
+
+private:
+    void make(const Maker& maker);
+
+    std::mutex mutex_;
+    bool made_ = false;
+    std::unique_ptr<AudioEngine> engine_;  // null after a failed make: silence
+
+    // Kept until the engine is made.
+    struct Music {
+        std::string path;
+        bool loop;
+    };
+    std::vector<std::string> preloads_;
+    std::optional<Music> music_;
+    std::optional<float> musicVolume_;
+    std::optional<float> effectsVolume_;
+
+    std::thread maker_;  // last: it starts once everything above is there
+};
+
+}  // namespace engine
