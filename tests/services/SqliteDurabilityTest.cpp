@@ -98,20 +98,35 @@ TEST(SqliteSettingsStoreDurability, EveryReturnedWriteSurvivesSigkill) {
     }
 }
 
+bool holdsDamagedCopy(const std::string& folder) {
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().rfind("settings.sqlite3.damaged-", 0) == 0) return true;
+    return false;
+}
+
 // The write-ahead log lost with the kill (a damaged card, a careless copy):
 // the save keeps what the background checkpoint folded in, about a second
 // after each write, instead of reverting the whole session. The child plays
 // like the game, a write every few frames; each round is a fresh install,
 // whose every row would otherwise live only in the log.
+//
+// A kill in the middle of a fold leaves the main file half written, and only
+// the log could finish it: losing the log then too is damage, which the
+// store moves aside (tested with the other kinds of damage). Such a round
+// says nothing about the cost of a lost log after a fold, so it is played
+// again, a bounded number of times.
 TEST(SqliteSettingsStoreDurability, ALostLogCostsAboutASecondOfPlay) {
     using Clock = std::chrono::steady_clock;
     constexpr int kLostLogRounds = 4;
+    constexpr int kMostRounds = 12;
     constexpr auto kWriteGap = std::chrono::milliseconds(30);
     std::mt19937 random(77);
     std::uniform_int_distribution<int> sessionMs(1500, 3000);
     double worstLossSeconds = 0;
 
-    for (int round = 0; round < kLostLogRounds; ++round) {
+    int measured = 0;
+    for (int round = 0; measured < kLostLogRounds; ++round) {
+        ASSERT_LT(round, kMostRounds) << "almost every kill fell inside a fold";
         SCOPED_TRACE("round " + std::to_string(round));
         velune_test::TempDirectory dir;
         int pipeFds[2];
@@ -141,6 +156,8 @@ TEST(SqliteSettingsStoreDurability, ALostLogCostsAboutASecondOfPlay) {
         std::filesystem::remove(dir.file("settings.sqlite3-wal"));
         std::filesystem::remove(dir.file("settings.sqlite3-shm"));
         SqliteSettingsStore store(dir.path());
+        if (holdsDamagedCopy(dir.path())) continue;  // killed inside a fold
+        ++measured;
         const std::int64_t kept = store.getInt("SAVED_KEY_STEP", 0);
         const std::int64_t last = static_cast<std::int64_t>(reportedAt.size()) - 1;
         ASSERT_GT(kept, 0) << "the whole session of " << last << " writes was lost with the log";
