@@ -385,9 +385,16 @@ void AutoPlayer::chooseErrand() {
         return;
     }
     bool composable = false;
+    neededType_ = 0;
     for (const auto& [number, amounts] : recipes_) {
         bool ok = true;
-        for (int t = 0; t < 4; ++t) ok = ok && amounts[t] <= stock_[t];
+        for (int t = 0; t < 4; ++t) {
+            ok = ok && amounts[t] <= stock_[t];
+            if (materialLevel_[t] != 0 && amounts[t] > materialLevel_[t]) {
+                ok = false;
+                neededType_ = t + 1;  // the recipe waits for this material's level
+            }
+        }
         composable = composable || ok;
     }
     bool scoreAffordable = false;
@@ -398,6 +405,7 @@ void AutoPlayer::chooseErrand() {
     }
     const bool levelsLeft = std::any_of(materialLevel_.begin(), materialLevel_.end(), [](int l) { return l < 10; });
     if (levelsLeft && hearts_ >= heartsAtLastShop_ + 200) errand_ = Errand::Shop;
+    if (neededType_ != 0 && hearts_ != heartsAtLastShop_) errand_ = Errand::Shop;
 }
 
 void AutoPlayer::playField(const ScreenSnapshot& screen) {
@@ -685,6 +693,7 @@ void AutoPlayer::playShop(const ScreenSnapshot& screen) {
         if (ok && !atMax) {
             engine::log("autoplay: material %d to level %d", shopType_, materialLevel_[shopType_ - 1] + 1);
             ++materialLevel_[shopType_ - 1];
+            if (shopType_ == neededType_) neededType_ = 0;
             shopBought_ = true;
             shopType_ = 0;
             tap(*ok, 25);
@@ -700,9 +709,14 @@ void AutoPlayer::playShop(const ScreenSnapshot& screen) {
         return;
     }
     // Raise the lowest material level first.
+    // A level that an owned recipe waits for goes first; then the lowest.
     int type = 0;
-    for (int t = 1; t <= 4; ++t)
-        if (materialLevel_[t - 1] < 10 && (type == 0 || materialLevel_[t - 1] < materialLevel_[type - 1])) type = t;
+    if (neededType_ != 0 && materialLevel_[neededType_ - 1] < 10) {
+        type = neededType_;
+    } else {
+        for (int t = 1; t <= 4; ++t)
+            if (materialLevel_[t - 1] < 10 && (type == 0 || materialLevel_[t - 1] < materialLevel_[type - 1])) type = t;
+    }
     if (type != 0 && !(heartsAtLastShop_ == hearts_ && !shopBought_)) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "shopping_%d.png", type);

@@ -116,6 +116,7 @@ private:
     int composing_ = 0;           // the score being set up, 0 none
     bool evolutionShowsCounters_ = false;
     int attemptFrames_ = 0;       // a create press is out, waiting for its answer
+    int neededType_ = 0;          // a material whose level an owned recipe waits for
     int shopType_ = 0;            // the level dialog being looked at, 1..4
     bool shopBought_ = false;
     bool gachaChosen_ = false;    // this evolution's gacha decided
