@@ -19,6 +19,8 @@ constexpr int kSettle = 12;
 constexpr std::int64_t kFieldWaitSeconds = 22;
 // Frames a new target takes to fade in before a touch can pick it.
 constexpr int kTargetsReady = 14;
+// Decisions without a field wait before the player backs out of whatever holds it.
+constexpr std::int64_t kFramesOffTheClock = 400;
 // Frames in which nothing at all changes before the player calls itself stuck.
 constexpr std::int64_t kStuckFrames = 20000;
 
@@ -100,7 +102,11 @@ void AutoPlayer::beforeFrame() {
     const ScreenSnapshot screen = ScreenSnapshot::take();
     if (trace_) engine::log("autoplay: screen at %lld s:\n%s", static_cast<long long>(gameSeconds()), screen.describe().c_str());
     screen_ = &screen;
-    decide(screen);
+    if (++framesOffTheClock_ > kFramesOffTheClock) {
+        unstick(screen);
+    } else {
+        decide(screen);
+    }
     screen_ = nullptr;
 }
 
@@ -123,6 +129,7 @@ void AutoPlayer::wait(int frames) {
 
 void AutoPlayer::letTimePass(std::int64_t seconds) {
     actions_.advanceClock(seconds);
+    framesOffTheClock_ = 0;
     wait(kTargetsReady);
 }
 
@@ -140,6 +147,28 @@ void AutoPlayer::stop(std::string reason, bool succeeded) {
     journal_.sample();
     engine::log("autoplay: stopped at level %d after %lld s of game clock: %s", level_,
                 static_cast<long long>(gameSeconds()), stopReason_.c_str());
+}
+
+// Something keeps the player off the field (a view it does not read right):
+// it says what it sees, closes the top view or goes to the field, and forgets
+// the errand.
+void AutoPlayer::unstick(const ScreenSnapshot& screen) {
+    engine::log("autoplay: no field wait for a while; backing out of this screen:\n%s", screen.describe().c_str());
+    framesOffTheClock_ = 0;
+    errand_ = Errand::None;
+    shopType_ = 0;
+    composing_ = 0;
+    hintListRead_ = false;
+    const ScreenItem* top = nullptr;
+    for (const char* picture : {"tape_button_close.png", "tape_button_no.png", "tape_button_cancel.png",
+                                "farm_feed_cancel.png", "tape_button_ok.png"})
+        if (const ScreenItem* button = screen.button(picture); button && (!top || button->depth > top->depth))
+            top = button;
+    if (top) {
+        tap(*top, kSettle);
+    } else {
+        goToTab(screen, "func_chara.png");
+    }
 }
 
 void AutoPlayer::readCounters(const ScreenSnapshot& screen) {
@@ -173,7 +202,13 @@ AutoPlayer::Screen AutoPlayer::whichScreen(const ScreenSnapshot& screen) const {
 void AutoPlayer::decide(const ScreenSnapshot& screen) {
     readCounters(screen);
     if (handleDialog(screen)) return;
-    switch (whichScreen(screen)) {
+    const Screen where = whichScreen(screen);
+    if (where != Screen::Field) {
+        // Targets come back in other places when the field is built again.
+        unreachable_.clear();
+        lastStroke_.clear();
+    }
+    switch (where) {
         case Screen::Evolution: playEvolution(screen); return;
         case Screen::Field: playField(screen); return;
         case Screen::Creation: playCreation(screen); return;
@@ -350,9 +385,16 @@ void AutoPlayer::chooseErrand() {
         return;
     }
     bool composable = false;
+    neededType_ = 0;
     for (const auto& [number, amounts] : recipes_) {
         bool ok = true;
-        for (int t = 0; t < 4; ++t) ok = ok && amounts[t] <= stock_[t];
+        for (int t = 0; t < 4; ++t) {
+            ok = ok && amounts[t] <= stock_[t];
+            if (materialLevel_[t] != 0 && amounts[t] > materialLevel_[t]) {
+                ok = false;
+                neededType_ = t + 1;  // the recipe waits for this material's level
+            }
+        }
         composable = composable || ok;
     }
     bool scoreAffordable = false;
@@ -363,6 +405,7 @@ void AutoPlayer::chooseErrand() {
     }
     const bool levelsLeft = std::any_of(materialLevel_.begin(), materialLevel_.end(), [](int l) { return l < 10; });
     if (levelsLeft && hearts_ >= heartsAtLastShop_ + 200) errand_ = Errand::Shop;
+    if (neededType_ != 0 && hearts_ != heartsAtLastShop_) errand_ = Errand::Shop;
 }
 
 void AutoPlayer::playField(const ScreenSnapshot& screen) {
@@ -397,13 +440,22 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
         if (materialTypeOf(picture->content) == 0 || picture->box.size.width < 40 * unit) continue;
         if (picture->alpha < 0.9f) continue;
         const std::optional<engine::Vec2> free = screen.freePoint(*picture);
-        if (!free) continue;  // wholly under a button: it waits for a later pass
+        if (!free) continue;  // wholly under a button: out of reach
         const engine::Vec2 p = *free;
+        auto near = [&](engine::Vec2 q) { return std::abs(q.x - p.x) < 16 * unit && std::abs(q.y - p.y) < 16 * unit; };
+        // A target still there after a stroke over it cannot be picked at
+        // its visible part (the button covers the part that counts).
+        if (std::any_of(lastStroke_.begin(), lastStroke_.end(), near) && !std::any_of(unreachable_.begin(), unreachable_.end(), near)) {
+            engine::log("autoplay: a material target at %.0f,%.0f cannot be picked where it shows", p.x, p.y);
+            unreachable_.push_back(p);
+        }
+        if (std::any_of(unreachable_.begin(), unreachable_.end(), near)) continue;
         const bool seen = std::any_of(targets.begin(), targets.end(), [&](engine::Vec2 q) {
             return std::abs(q.x - p.x) < 12 * unit && std::abs(q.y - p.y) < 12 * unit;
         });
         if (!seen) targets.push_back(p);
     }
+    lastStroke_ = targets;
     if (!targets.empty()) {
         // One stroke through them all, as a player sweeps a finger over the field.
         steps_.push_back({Step::Type::Began, targets.front()});
@@ -641,6 +693,7 @@ void AutoPlayer::playShop(const ScreenSnapshot& screen) {
         if (ok && !atMax) {
             engine::log("autoplay: material %d to level %d", shopType_, materialLevel_[shopType_ - 1] + 1);
             ++materialLevel_[shopType_ - 1];
+            if (shopType_ == neededType_) neededType_ = 0;
             shopBought_ = true;
             shopType_ = 0;
             tap(*ok, 25);
@@ -656,9 +709,14 @@ void AutoPlayer::playShop(const ScreenSnapshot& screen) {
         return;
     }
     // Raise the lowest material level first.
+    // A level that an owned recipe waits for goes first; then the lowest.
     int type = 0;
-    for (int t = 1; t <= 4; ++t)
-        if (materialLevel_[t - 1] < 10 && (type == 0 || materialLevel_[t - 1] < materialLevel_[type - 1])) type = t;
+    if (neededType_ != 0 && materialLevel_[neededType_ - 1] < 10) {
+        type = neededType_;
+    } else {
+        for (int t = 1; t <= 4; ++t)
+            if (materialLevel_[t - 1] < 10 && (type == 0 || materialLevel_[t - 1] < materialLevel_[type - 1])) type = t;
+    }
     if (type != 0 && !(heartsAtLastShop_ == hearts_ && !shopBought_)) {
         char picture[32];
         std::snprintf(picture, sizeof picture, "shopping_%d.png", type);

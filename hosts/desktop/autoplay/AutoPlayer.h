@@ -18,6 +18,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "hosts/desktop/ScriptActions.h"
@@ -71,6 +72,7 @@ private:
     void chooseErrand();
     void goToTab(const ScreenSnapshot& screen, const char* picture);
     void readMaterialIcons(const ScreenSnapshot& screen);
+    void unstick(const ScreenSnapshot& screen);
 
     void tap(const ScreenItem& item, int settleFrames = 15);
     void tapAt(engine::Vec2 point, int settleFrames = 15);
@@ -89,6 +91,7 @@ private:
     std::int64_t startClock_ = 0;
     std::int64_t lastProgress_ = 0;
     std::int64_t framesWithoutProgress_ = 0;
+    std::int64_t framesOffTheClock_ = 0;  // decisions since the last field wait
     std::string stopReason_;
     bool succeeded_ = false;
     bool trace_ = false;  // VELUNE_AUTOPLAY_TRACE set: every screen read goes to the log
@@ -113,6 +116,7 @@ private:
     int composing_ = 0;           // the score being set up, 0 none
     bool evolutionShowsCounters_ = false;
     int attemptFrames_ = 0;       // a create press is out, waiting for its answer
+    int neededType_ = 0;          // a material whose level an owned recipe waits for
     int shopType_ = 0;            // the level dialog being looked at, 1..4
     bool shopBought_ = false;
     bool gachaChosen_ = false;    // this evolution's gacha decided
@@ -128,4 +132,6 @@ private:
     Amounts stockAtLastFeed_{-1, -1, -1, -1};
     int platesAtLastFeed_ = -1;
     std::int64_t lastStripLook_ = -1000;
+    std::vector<engine::Vec2> lastStroke_;   // where the last stroke over the field went
+    std::vector<engine::Vec2> unreachable_;  // targets that stay when stroked
 };
