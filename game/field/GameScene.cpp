@@ -178,9 +178,10 @@ void GameScene::buildWidgets() {
     }
     RefPtr<engine::Menu> feed =
         ViewHelper::createImageButtonAsSingle("Images/main/farm_feed_button.png", [this](Node*) { onFeedButton(); });
-    // Below the lowest hunt targets of the left column and left of the card's name.
-    ViewHelper::setScale(feed, 70, 60);
-    ViewHelper::setOrigin(feed, 37, 202);
+    // Below the lowest hunt targets of the left column and left of the card's
+    // name, also on a square card, whose name starts 68 units from the left.
+    ViewHelper::setScale(feed, 64, 56);
+    ViewHelper::setOrigin(feed, 34, 198);
     addChild(feed, kWidgetZ);
     addObject("feedButton", feed);
 
