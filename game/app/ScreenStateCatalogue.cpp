@@ -88,6 +88,14 @@ void playedSave(int level, int bought, int made) {
 
 void midGame() { playedSave(12, 6, 5); }
 
+// Ten minutes after a completed post: the boost is over, the share buttons
+// count down the hour's wait ("50 : 00"), which runs from the boost's start.
+void shareWaitSave() {
+    midGame();
+    setText(SettingsKeys::kBoostTime, nowText(600));
+    setText(SettingsKeys::kRecommendShareTime, nowText(600));
+}
+
 // Every card of the masters obtained.
 void setAllCards() {
     std::vector<std::pair<int, int>> all;
@@ -151,7 +159,7 @@ std::vector<ScreenState> buildStates() {
         setHuntTargets(14, 4);
         setText(SettingsKeys::kBoostTime, nowText(10));
     }, {});
-    add("field-share-wait", [] { midGame(); setText(SettingsKeys::kRecommendShareTime, nowText(60)); }, {});
+    add("field-share-wait", shareWaitSave, {});
     add("field-level-up-message", [] { midGame(); setHuntTargets(14, 2); }, {message(34)});
     add("field-plates", [] {
         midGame();
@@ -194,7 +202,7 @@ std::vector<ScreenState> buildStates() {
     add("shop-score-book", midGame, {scene(2), S::tap("bookButton")});
     add("shop-score-book-end", [] { playedSave(30, 3, 3); }, {scene(2), S::tap("bookButton"), S::listToEnd()});
     add("shop-special-item-confirm", midGame, {scene(2), S::tap("specialButton")});
-    add("shop-share-wait", [] { midGame(); setText(SettingsKeys::kRecommendShareTime, nowText(60)); }, {scene(2)});
+    add("shop-share-wait", shareWaitSave, {scene(2)});
     add("shop-all-scores-confirm", midGame, {scene(2), S::tap("bookButton"), tapFirstBookRow()});
 
     // --- info
@@ -205,6 +213,8 @@ std::vector<ScreenState> buildStates() {
          S::tap("forwardArrow")});
     add("info-product-dictionary", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#2")});
     add("info-card-detail", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("slotButton0")});
+    add("info-card-detail-share-wait", shareWaitSave,
+        {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("slotButton0")});
     add("info-clear-code", [] {
         midGame();
         setAllCards();

@@ -74,7 +74,8 @@ bool EvolveCharaConfirmView::initWithParamParent(const Value& record, PelkaCallB
     if (!PelkaGlobalData::isCharacterInHistory(charaId_, rareLv_)) {
         RefPtr<engine::LabelBMFont> note =
             ViewHelper::createBMLabel(kNotRegisteredText, kScoreFont, engine::Color3B{255, 255, 200}, 0.9f);
-        ViewHelper::setCenterAsHalfAnchor(note, 160, y - (sizeType == 2 ? 110 : 112));
+        // Below the card's lower edge (a portrait card reaches y - 110 here).
+        ViewHelper::setCenterAsHalfAnchor(note, 160, y - (sizeType == 1 ? 120 : sizeType == 2 ? 110 : 112));
         addChild(note, 0, kNotRegisteredTag);
     }
 

@@ -69,7 +69,7 @@ bool EvolveEventCardView::initWithParam(const Value& record) {
     addChild(select, 0, kSelectButtonTag);
 
     RefPtr<engine::Sprite> mark = engine::Sprite::create(kNewCardMarkPicture);
-    ViewHelper::setScale(mark, 46, 21);
+    ViewHelper::setScale(mark, 40, 18);
     mark->setVisible(false);
     // Above the card face, which is added later when the card turns.
     addChild(mark, 1, kNewCardMarkTag);
@@ -296,7 +296,9 @@ void EvolveEventCardView::onDrawCardInfo() {
     if (!hasDrawnCard()) return;
     if (!PelkaGlobalData::isCharacterInHistory(drawnCharaId_, drawnRareLv_)) {
         Node* mark = getChildByTag(kNewCardMarkTag);
-        ViewHelper::setOrigin(mark, 15, kCardHeight - (drawnSizeType_ == 1 ? 5 : 15));
+        // Between the face's rarity badge (top left) and its number (top
+        // right), so it covers neither.
+        ViewHelper::setOrigin(mark, 37, kCardHeight - (drawnSizeType_ == 1 ? 5 : 15));
         mark->setVisible(true);
         mark->setOpacity(0);
         ViewHelper::viewFade(mark, kFadeTime, true);

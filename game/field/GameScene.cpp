@@ -178,9 +178,10 @@ void GameScene::buildWidgets() {
     }
     RefPtr<engine::Menu> feed =
         ViewHelper::createImageButtonAsSingle("Images/main/farm_feed_button.png", [this](Node*) { onFeedButton(); });
-    // Below the lowest hunt targets of the left column and left of the card's name.
-    ViewHelper::setScale(feed, 70, 60);
-    ViewHelper::setOrigin(feed, 37, 202);
+    // Below the lowest hunt targets of the left column and left of the card's
+    // name, also on a square card, whose name starts 68 units from the left.
+    ViewHelper::setScale(feed, 64, 56);
+    ViewHelper::setOrigin(feed, 34, 198);
     addChild(feed, kWidgetZ);
     addObject("feedButton", feed);
 
@@ -344,8 +345,10 @@ void GameScene::createNewPlate(int index, std::uint32_t timeStamp, bool save) {
     RefPtr<CharaFeedView> plate = CharaFeedView::createWithParam(record);
     if (!plate) return;
     base->addChild(plate);
-    // A row under the material counters, right of the Exp window: on neither.
-    ViewHelper::setOrigin(plate, 171.0f + 17.0f * float(index), PelkaUtil::convert480HeightToScreenHeight(428));
+    // A row along the top edge, right of the Exp window and above the material
+    // counters: over the curtain only, so no plate covers the card's badges and
+    // the card covers no plate, whatever the card's shape.
+    ViewHelper::setOrigin(plate, 180.0f + 15.0f * float(index), PelkaUtil::convert480HeightToScreenHeight(479));
     if (save) reSavePlateNumber();
 }
 

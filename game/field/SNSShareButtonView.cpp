@@ -18,6 +18,10 @@ using engine::Value;
 
 namespace {
 
+// The middle of the wait picture's empty well, below its icon and caption:
+// the countdown covers neither.
+constexpr float kCountdownX = 50, kCountdownY = 20;
+
 std::uint32_t nowSeconds() { return static_cast<std::uint32_t>(engine::Clock::instance().now()); }
 
 std::uint32_t lastBoostStart() {
@@ -46,7 +50,7 @@ bool SNSShareButtonView::initWithParamParent(const Value& record, PelkaCallBack*
 
     RefPtr<engine::LabelBMFont> label =
         ViewHelper::createBMLabel("", "app_fonts/score_font.fnt", engine::Color3B::white(), 1.3f);
-    ViewHelper::setCenterAsHalfAnchor(label, 41, 27);
+    ViewHelper::setCenterAsHalfAnchor(label, kCountdownX, kCountdownY);
     addChild(label, 1, kCountdownLabelTag);
 
     initShareDrawInfo();
@@ -86,7 +90,7 @@ void SNSShareButtonView::reDrawShareDrawInfo(std::uint32_t elapsed) {
     char text[32];
     std::snprintf(text, sizeof text, "%02u : %02u", remaining / 60, remaining % 60);
     showCountdownText(text);
-    if (engine::LabelBMFont* label = countdownLabel()) ViewHelper::setCenterAsHalfAnchor(label, 43, 27);
+    if (engine::LabelBMFont* label = countdownLabel()) ViewHelper::setCenterAsHalfAnchor(label, kCountdownX, kCountdownY);
 }
 
 void SNSShareButtonView::onFrameCallBack() {

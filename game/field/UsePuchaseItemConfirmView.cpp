@@ -55,7 +55,9 @@ bool UsePuchaseItemConfirmView::initWithParamParent(const Value& record, PelkaCa
 
     if (RefPtr<engine::Sprite> paper = ViewHelper::createCommonBgPaper()) addChild(paper);
     RefPtr<engine::Sprite> window = engine::Sprite::create("Images/util/cocos_dialog.png");
-    ViewHelper::setScale(window, 320, 110);
+    // As tall as the shop's confirmation, so the buttons stand on its lower
+    // edge (Y - 75) clear of the dia icon above them.
+    ViewHelper::setScale(window, 320, 150);
     ViewHelper::setCenterAsHalfAnchor(window, 160, y);
     addChild(window);
 
@@ -80,19 +82,19 @@ bool UsePuchaseItemConfirmView::initWithParamParent(const Value& record, PelkaCa
     RefPtr<engine::Menu> cancel = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_no.png",
                                                                         [this](engine::Node*) { onCancel(); });
     ViewHelper::setScale(cancel, 100, 50);
-    ViewHelper::setCenter(cancel, 140, y - 70);
+    ViewHelper::setCenter(cancel, 140, y - 50);
     addChild(cancel, 2, kCancelButtonTag);
     RefPtr<engine::Menu> ok = ViewHelper::createImageButtonAsSingle("Images/util/button_tape/tape_button_ok.png",
                                                                     [this](engine::Node*) { onUsePurchaseItem(); });
     ViewHelper::setScale(ok, 100, 50);
-    ViewHelper::setCenter(ok, 310, y - 70);
+    ViewHelper::setCenter(ok, 310, y - 50);
     addChild(ok, 2, kOkButtonTag);
     if (dia < cost_) {
         ok->setEnabled(false);
         ok->setColor({100, 100, 100});
         RefPtr<engine::Sprite> notEnough = engine::Sprite::create("Images/evolve/evolve_gacha_button_not_enough.png");
         ViewHelper::setScale(notEnough, 100, 50);
-        ViewHelper::setOrigin(notEnough, 200, y - 63);
+        ViewHelper::setOrigin(notEnough, 200, y - 43);
         addChild(notEnough, 3, kNotEnoughTag);
     }
 

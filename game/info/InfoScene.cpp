@@ -111,21 +111,23 @@ void InfoScene::addInfoButtons() {
 
 void InfoScene::addClearCodeWindow() {
     if (auto window = engine::Sprite::create("Images/util/common_window.png")) {
-        // Wide enough for a long code, wholly on the screen.
+        // Wide enough for a long code, wholly on the screen; 10 units lower
+        // than the middle of the free band, so it stays off the lower edge of
+        // 最新情報 and アプリ一覧 on 2:3 screens.
         ViewHelper::setScale(window, 296, 60);
-        ViewHelper::setCenterAsHalfAnchor(window, 160, 180);
+        ViewHelper::setCenterAsHalfAnchor(window, 160, 170);
         window->setVisible(false);
         addChild(window);
         addObject("clearCodeWindow", window);
     }
     if (auto title = ViewHelper::createTextLabel("クリアコード", 1, engine::Color3B::white(), 13)) {
-        ViewHelper::setCenterAsHalfAnchor(title, 160, 190);
+        ViewHelper::setCenterAsHalfAnchor(title, 160, 180);
         title->setVisible(false);
         addChild(title);
         addObject("clearCodeTitle", title);
     }
     if (auto content = ViewHelper::createTextLabel(kPlaceholderCode, 1, engine::Color3B::white(), 14)) {
-        ViewHelper::setCenterAsHalfAnchor(content, 160, 170);
+        ViewHelper::setCenterAsHalfAnchor(content, 160, 160);
         content->setVisible(false);
         addChild(content);
         addObject("clearCodeContent", content);

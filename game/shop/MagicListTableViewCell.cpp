@@ -87,7 +87,9 @@ void MagicListTableViewCell::reDrawCell(const Value& row, engine::Size size, boo
         // The second line of the all-scores price begins with an ideographic space.
         std::snprintf(text, sizeof text, allScores ? "%d消費\n\u3000(特殊アイテム)" : "%d", price);
         if (priceLabel->getString() != text) priceLabel->setString(text);
-        ViewHelper::setOrigin(priceLabel, 130, h - 36);
+        // 4 units lower than the icon's top, so the all-scores row's second
+        // line stays clear of the 購入 button's lower edge.
+        ViewHelper::setOrigin(priceLabel, 130, h - 40);
     }
     if (auto* button = dynamic_cast<PelkaTableViewCellButton*>(getChildByTag(kPurchaseButtonTag))) {
         button->setObjId(productId_);

@@ -13,6 +13,7 @@
 #include "engine/input/TouchDispatcher.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "engine/nodes/LabelTTF.h"
+#include "engine/nodes/LayerColor.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/ScrollView.h"
@@ -196,7 +197,10 @@ void LayoutInspector::collectControls() {
         auto* menu = dynamic_cast<engine::Menu*>(node);
         if (!menu) {
             bool list = dynamic_cast<engine::ScrollView*>(node) != nullptr;
-            if (!list && entry.priority < 0 && entry.swallows) break;
+            if (!list && entry.priority < 0 && entry.swallows) {
+                modal_ = node;
+                break;
+            }
             continue;
         }
         if (!menu->isEnabled() || !isShown(menu, root_)) continue;
@@ -219,6 +223,15 @@ std::vector<Rect> LayoutInspector::hostCovers() const {
     return covers;
 }
 
+// A picture that hides what is drawn under it: shown, mostly opaque, a
+// sprite with a texture or a filled rectangle (a layer that only groups
+// others draws nothing).
+static bool isOpaquePicture(Node* node, Node* root) {
+    auto* sprite = dynamic_cast<engine::Sprite*>(node);
+    bool draws = (sprite && sprite->getTexture()) || dynamic_cast<engine::LayerColor*>(node);
+    return draws && isShown(node, root) && node->getOpacity() >= 128;
+}
+
 // Pictures drawn after `control` (over it) that cover `point`: shown,
 // mostly opaque sprites and filled shapes outside the control's own menu.
 static std::string coverOf(Node* root, const Node* control, engine::Vec2 point) {
@@ -233,12 +246,9 @@ static std::string coverOf(Node* root, const Node* control, engine::Vec2 point) 
         if (!after || !cover.empty()) return;
         for (const Node* n = node; n; n = n->getParent())
             if (n == menu) return;  // the control's own pictures
-        if (!node->supportsOpacity() || dynamic_cast<engine::Menu*>(node)) return;
-        if (labelText(node)) return;  // a text on a button is part of it
-        if (!isShown(node, root) || node->getOpacity() < 128) return;
-        auto* sprite = dynamic_cast<engine::Sprite*>(node);
-        if (sprite && !sprite->getTexture()) return;
-        if (LayoutInspector::screenBox(node).containsPoint(point)) cover = LayoutInspector::pathOf(node);
+        // (a text on a button is part of it)
+        if (isOpaquePicture(node, root) && LayoutInspector::screenBox(node).containsPoint(point))
+            cover = LayoutInspector::pathOf(node);
     });
     return cover;
 }
@@ -263,6 +273,7 @@ std::vector<LayoutProblem> LayoutInspector::check(engine::Size screen) const {
                 problems.push_back(
                     {"overlap", controls_[i].path, controls_[j].path, {controls_[i].box, controls_[j].box}});
     checkTexts(screen, problems);
+    checkHiddenTexts(screen, problems);
     checkOfferRows(problems);
     return problems;
 }
@@ -304,6 +315,53 @@ void LayoutInspector::checkTexts(engine::Size screen, std::vector<LayoutProblem>
             }
         }
     });
+}
+
+void LayoutInspector::checkHiddenTexts(engine::Size screen, std::vector<LayoutProblem>& problems) const {
+    if (!root_) return;
+    std::vector<Node*> drawn;  // in drawing order
+    walk(root_, [&](Node* node) { drawn.push_back(node); });
+    // What lies under the last picture over most of the screen (a scene's
+    // backdrop, a dialog's dimmer however light, which may leave a strip of
+    // a tall screen free) is not what the player reads now.
+    const Rect screenRect(0, 0, screen.width, screen.height);
+    const float screenArea = screen.width * screen.height;
+    size_t first = 0;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        Rect onScreen = intersection(screenBox(drawn[i]), screenRect);
+        Node* node = drawn[i];
+        bool picture = node->supportsOpacity() && !labelText(node) && !dynamic_cast<engine::Menu*>(node) &&
+                       node->getOpacity() > 0 && isShown(node, root_);
+        if (picture && onScreen.size.width * onScreen.size.height >= 0.75f * screenArea)
+            first = i + 1;
+    }
+    // Nor is what a dialog that claims every touch is drawn over.
+    if (modal_)
+        if (auto at = std::find(drawn.begin(), drawn.end(), modal_); at != drawn.end())
+            first = std::max(first, size_t(at - drawn.begin()));
+    // Pictures inside a menu are buttons (some only a tap area): the check
+    // of controls judges them.
+    auto isButtonPicture = [](const Node* node) {
+        for (const Node* n = node->getParent(); n; n = n->getParent())
+            if (dynamic_cast<const engine::Menu*>(n)) return true;
+        return false;
+    };
+    for (size_t i = first; i < drawn.size(); ++i) {
+        Node* node = drawn[i];
+        const std::string* text = labelText(node);
+        if (!text || text->empty() || node->getOpacity() == 0 || !isShown(node, root_)) continue;
+        Rect box = clippedBox(node, screenBox(node));
+        if (isEmpty(box)) continue;  // scrolled out of its list
+        engine::Vec2 middle(box.origin.x + box.size.width / 2, box.origin.y + box.size.height / 2);
+        for (size_t j = i + 1; j < drawn.size(); ++j) {
+            if (!isOpaquePicture(drawn[j], root_) || isButtonPicture(drawn[j]) ||
+                !clippedBox(drawn[j], screenBox(drawn[j])).containsPoint(middle))
+                continue;
+            problems.push_back({"text hidden", pathOf(node) + " " + quoted(*text), pathOf(drawn[j]),
+                                {box, screenBox(drawn[j])}});
+            break;
+        }
+    }
 }
 
 void LayoutInspector::checkOfferRows(std::vector<LayoutProblem>& problems) const {

@@ -4,7 +4,8 @@
 // dialog's; in a list only the rows the list shows), and what is wrong with
 // the layout: a reachable control not wholly on the screen, two reachable
 // controls that overlap, a text cut by the screen, by the list that shows
-// it, by the window it stands in or by the host's banner, and a purchase button that is not level
+// it, by the window it stands in or by the host's banner, a text with an
+// opaque picture drawn over its middle, and a purchase button that is not level
 // with its offer's row. Boxes are in window points, origin bottom left.
 //
 // Offer rows are found by node names: the pieces of offer i are named
@@ -20,7 +21,7 @@ class Node;
 }
 
 struct LayoutProblem {
-    std::string kind;  // "off screen", "overlap", "text cut", "offer row"
+    std::string kind;  // "off screen", "overlap", "hidden", "text cut", "text hidden", "offer row"
     std::string node;  // the node's path in the tree
     std::string other;  // the second node, when there is one
     std::vector<engine::Rect> boxes;
@@ -65,9 +66,12 @@ public:
 private:
     void collectControls();
     void checkTexts(engine::Size screen, std::vector<LayoutProblem>& problems) const;
+    // A text whose middle has an opaque picture drawn over it.
+    void checkHiddenTexts(engine::Size screen, std::vector<LayoutProblem>& problems) const;
     std::vector<engine::Rect> hostCovers() const;
     void checkOfferRows(std::vector<LayoutProblem>& problems) const;
 
     engine::Node* root_;
+    engine::Node* modal_ = nullptr;  // the dialog that claims every touch, if any
     std::vector<Control> controls_;
 };

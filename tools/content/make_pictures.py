@@ -748,6 +748,24 @@ def icon_share(p, cx, cy, s):
         p.circle(x, y, s * 0.14, fill=WHITE)
 
 
+def share_wait_button(w, h, color):
+    """The share button while the hour's wait runs: icon and caption above, and
+    below them an empty well where the game writes the countdown (its middle
+    at half the width, 0.72 of the height from the top)."""
+    pw, ph = w * 2, h * 2
+    p = Pic(pw, ph)
+    r = min(ph, pw) * 0.32
+    m = 3
+    p.rrect(m, m + 3, pw - m, ph - m, r, fill=darker(color, 0.35))
+    p.rrect(m, m, pw - m, ph - m - 4, r, fill=color, outline=WHITE, width=4)
+    p.rrect(m + 8, m + 7, pw - m - 8, m + (ph - 2 * m) * 0.42, r * 0.7, fill=lighter(color, 0.35))
+    icon_share(p, pw * 0.2, ph * 0.3, ph * 0.36)
+    p.text(pw * 0.62, ph * 0.3, "シェア", ph * 0.24, fill=WHITE, stroke=3, stroke_fill=darker(color, 0.45),
+           max_width=pw * 0.5)
+    p.rrect(16, ph * 0.56, pw - 16, ph * 0.88, ph * 0.12, fill=darker(color, 0.3))
+    return p
+
+
 def icon_voice(p, cx, cy, s):
     draw_mic(p, cx - s * 0.08, cy, s * 0.9)
     note(p, cx + s * 0.3, cy - s * 0.05, s * 0.5, fill=WHITE)
@@ -788,8 +806,7 @@ def make_all(root):
     out.save(img + "common/creation_anim_icon.png", p, colors=32)
     out.save(img + "common/detail_tweet_button_active.png",
              button(100, 70, "シェア", (120, 190, 240), sub="Exp2倍", icon=icon_share))
-    out.save(img + "common/detail_tweet_button_wait.png",
-             button(100, 70, "シェア", (175, 175, 190), sub="あとで", icon=icon_share))
+    out.save(img + "common/detail_tweet_button_wait.png", share_wait_button(100, 70, (175, 175, 190)))
     p = Pic(60, 60)
     p.circle(30, 30, 27, fill=(210, 214, 230), outline=WHITE, width=3)
     p.circle(30, 30, 20, outline=(236, 230, 250), width=2)
