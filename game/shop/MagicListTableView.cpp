@@ -21,7 +21,9 @@ using engine::Value;
 namespace {
 constexpr float kRowHeight = 80;
 constexpr float kFirstRowHeight = 200;
-constexpr float kTableHeightCut = 85;  // points kept free below the top for the buttons
+// Design units kept free below the top for the currency displays: 85 points
+// on a 640-pixel-wide screen, as many units as the displays take on any.
+constexpr float kTableHeightCut = 42.5f;
 constexpr float kListBottom = 125;     // design units: the list's lower edge, above the buttons
 
 bool hasStringValue(const char* key, int id) {
@@ -64,7 +66,7 @@ bool MagicListTableView::initWithParamParent(const Value&, PelkaCallBack* listen
     // The rows show between the header and the sort and close buttons, and
     // only there: none runs under the buttons or the banner.
     RefPtr<engine::TableView> table = engine::TableView::create(
-        this, {area.width, area.height - kTableHeightCut - (kListBottom + b) * s}, engine::ScrollDirection::Vertical);
+        this, {area.width, area.height - (kTableHeightCut + kListBottom + b) * s}, engine::ScrollDirection::Vertical);
     table->setDelegate(this);
     table->setPosition(0, (kListBottom + b) * s);
     addChild(table, 0, kTableTag);
