@@ -497,7 +497,9 @@ bool AutoPlayer::feedFromStrip(const ScreenSnapshot& screen) {
     for (const ScreenItem* text : screen.textsContaining("Exp"))
         if (endsWith(text->content, "Exp") && isWholeNumber(text->content.substr(0, text->content.size() - 3)))
             cells.push_back(text);
-    songs_ = std::max(songs_, static_cast<int>(cells.size()));
+    // The strip shows a few cells at a time: the songs known are at least
+    // those and at least the ones composed in this run.
+    songs_ = std::max({songs_, static_cast<int>(cells.size()), static_cast<int>(composed_.size())});
     journal_.setSongsKnown(songs_);
     if (plates == 0) return false;
     const float unit = screen.windowSize().width / 320;
@@ -534,6 +536,8 @@ void AutoPlayer::playCreation(const ScreenSnapshot& screen) {
             composed_.insert(composing_);
             recipes_.erase(composing_);
             engine::log("autoplay: composed score %d", composing_);
+            songs_ = std::max(songs_, static_cast<int>(composed_.size()));
+            journal_.setSongsKnown(songs_);
             composing_ = 0;
             attemptFrames_ = 0;
                 progress();
