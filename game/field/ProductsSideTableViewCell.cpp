@@ -1,5 +1,7 @@
 #include "field/ProductsSideTableViewCell.h"
 
+#include <algorithm>
+
 #include <string>
 
 #include "core/PelkaUtil.h"
@@ -59,7 +61,7 @@ void ProductsSideTableViewCell::initCell(engine::Size size) {
             addChild(icon, 1, kFirstIconTag + k - 1);
         }
         RefPtr<engine::LabelBMFont> amount = ViewHelper::createBMLabel("", kFontFile, engine::Color3B::white(), 0.9f);
-        amount->setAnchorPoint({0, 1});
+        amount->setAnchorPoint({0, 0.5f});  // stands on its row's middle line
         amount->setVisible(false);
         addChild(amount, 1, kFirstAmountTag + k - 1);
     }
@@ -88,10 +90,15 @@ void ProductsSideTableViewCell::reDrawCell(const Value& row, engine::Size, const
         if (amounts[i] != 0) ++shown;
     }
 
-    // The material rows fill the cell below the name plate, four rows included.
-    engine::Vec2 p(24, 66);
-    const float step = shown <= 3 ? (shown == 3 ? 20.0f : 24.0f) : 16.0f;
-    const engine::Vec2 offset{16, 4};
+    // The material rows share the band between the cell's bottom and its name
+    // plate, four rows included; each row's picture and "x n" stand on the
+    // row's middle line. The picture of a product cell's icon is centred on
+    // the icon's lower-left corner, so the icon's top left goes one icon size
+    // above the row's middle; with four rows the icons shrink to the row.
+    constexpr float kBandTop = 72, kBandHeight = 69, kIconSize = 27, kPictureX = 24, kAmountX = 40;
+    const float step = shown == 0 ? 0 : std::min(24.0f, kBandHeight / float(shown));
+    const float iconScale = std::min(1.0f, (step + 3) / kIconSize);
+    int shownRow = 0;
     for (int k = 1; k <= 4; ++k) {
         engine::Node* icon = getChildByTag(kFirstIconTag + k - 1);
         engine::Node* label = getChildByTag(kFirstAmountTag + k - 1);
@@ -101,16 +108,18 @@ void ProductsSideTableViewCell::reDrawCell(const Value& row, engine::Size, const
             if (label) label->setVisible(false);
             continue;
         }
+        const float middle = kBandTop - step * (float(shownRow) + 0.5f);
+        ++shownRow;
         if (icon) {
             icon->setVisible(true);
-            ViewHelper::setOrigin(icon, p.x, p.y + 5);
+            icon->setScale(iconScale);
+            ViewHelper::setOrigin(icon, kPictureX, middle + kIconSize * iconScale);
         }
         if (label) {
             label->setVisible(true);
             setTextIfChanged<engine::LabelBMFont>(label, "x " + std::to_string(amount));
-            ViewHelper::setOrigin(label, p.x + offset.x, p.y + offset.y);
+            label->setPosition(ViewHelper::getScalePos(kAmountX, middle));
         }
-        p.y -= step;
     }
     if (engine::Node* notEnough = getChildByTag(kNotEnoughTag)) notEnough->setVisible(!enough);
 }

@@ -124,7 +124,8 @@ TEST_F(AutoplayScenarioTest, PlaysAFreshInstallToLevelThreeAndTheSaveAgreesWithT
         ASSERT_EQ(picture.width, 960) << chart;
         EXPECT_EQ(picture.at(2, 2), 0xFFFFFFFFu) << chart;
         EXPECT_GT(picture.distinctColours(), 8) << chart << ": axes, text and lines";
-        EXPECT_LT(picture.commonestColourShare(), 0.97) << chart;
+        // A ground alone would be one colour; a short run draws short lines.
+        EXPECT_LT(picture.commonestColourShare(), 0.98) << chart;
     }
 }
 

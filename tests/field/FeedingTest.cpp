@@ -10,6 +10,7 @@
 #include "field/ObtainedMoneyExpView.h"
 #include "field/ProductsSideTableView.h"
 #include "field/ProductsSideTableViewCell.h"
+#include "ui/MaterialTypeIcon.h"
 #include "FieldFixture.h"
 
 using engine::Value;
@@ -203,3 +204,38 @@ TEST(ObtainedMoneyCoins, TheAmountChoosesTheCoins) {
 }
 
 }  // namespace
+
+// Every material row of a cell, four rows included, lies wholly inside the
+// cell, and its picture stands level with its "x n".
+TEST_F(FeedingTest, EachMaterialPictureIsLevelWithItsAmountInsideTheCell) {
+    for (int id = 1; id <= 5; ++id) setInt(SettingsKeys::numbered(SettingsKeys::kFoundProductList, id), 1);
+    launch();
+    ProductsSideTableView* table = openTable();
+    ASSERT_NE(table, nullptr);
+    frames(60);
+    auto middleY = [](const engine::Rect& r) { return r.origin.y + r.size.height / 2; };
+    int rowsSeen = 0;
+    int fullCells = 0;  // cells showing all four materials
+    for (int index = 0; index < int(table->getRows().size()); ++index) {
+        SCOPED_TRACE("row " + std::to_string(index));
+        auto* cell = table->getTableView()->cellAtIndex(index);
+        if (!cell) continue;  // not on the screen
+        int shown = 0;
+        const engine::Rect cellBox = LayoutInspector::screenBox(cell);
+        for (int k = 0; k < 4; ++k) {
+            engine::Node* icon = cell->getChildByTag(ProductsSideTableViewCell::kFirstIconTag + k);
+            engine::Node* amount = cell->getChildByTag(ProductsSideTableViewCell::kFirstAmountTag + k);
+            ASSERT_TRUE(icon && amount);
+            if (!icon->isVisible()) continue;
+            ++rowsSeen;
+            ++shown;
+            const engine::Rect picture = LayoutInspector::screenBox(icon->getChildByTag(MaterialTypeIcon::kPictureTag));
+            const engine::Rect text = LayoutInspector::screenBox(amount);
+            EXPECT_GE(picture.minY(), cellBox.minY()) << "material " << k + 1 << " cut at the cell's bottom";
+            EXPECT_NEAR(middleY(picture), middleY(text), 2.0) << "material " << k + 1;
+        }
+        if (shown == 4) ++fullCells;
+    }
+    EXPECT_GE(rowsSeen, 8);
+    EXPECT_GE(fullCells, 1) << "no cell with four materials was looked at";
+}
