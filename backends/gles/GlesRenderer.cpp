@@ -251,18 +251,14 @@ void GlesRenderer::drawTexture(const Texture& texture, const Rect& source, const
     // Corners in pixels from the top left, and their texture coordinates.
     Vec2 corner[4];
     float u[4], v[4];
-    bool upright = nearlySameCoordinate(quad[0].y, quad[1].y) && nearlySameCoordinate(quad[2].y, quad[3].y) &&
-                   nearlySameCoordinate(quad[0].x, quad[3].x) && nearlySameCoordinate(quad[1].x, quad[2].x);
-    if (upright) {
+    if (std::optional<Rect> upright = uprightQuadOf(quad)) {
         // Snapped to whole pixels exactly as the software renderer places a copy.
-        float left = std::min(quad[0].x, quad[1].x), right = std::max(quad[0].x, quad[1].x);
-        float bottom = std::min(quad[0].y, quad[3].y), top = std::max(quad[0].y, quad[3].y);
-        PixelRect d = toPixelRect(Rect(left, bottom, right - left, top - bottom));
+        PixelRect d = toPixelRect(*upright);
         if (d.w <= 0 || d.h <= 0) return;
         float sx = std::round(source.minX()), sy = std::round(source.minY());
         float sw = std::round(source.size.width), sh = std::round(source.size.height);
-        if (std::fabs((right - left) * scaleX_ - sw) < 0.5f) d.w = int(sw);
-        if (std::fabs((top - bottom) * scaleY_ - sh) < 0.5f) d.h = int(sh);
+        if (std::fabs(upright->size.width * scaleX_ - sw) < 0.5f) d.w = int(sw);
+        if (std::fabs(upright->size.height * scaleY_ - sh) < 0.5f) d.h = int(sh);
         float u0 = sx / tw, u1 = (sx + sw) / tw, v0 = sy / th, v1 = (sy + sh) / th;
         if (quad[1].x < quad[0].x) std::swap(u0, u1);
         if (quad[3].y < quad[0].y) std::swap(v0, v1);

@@ -205,19 +205,15 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
     SDL_Renderer* renderer = canvas_->renderer();
     ++drawCalls_;
 
-    bool upright = nearlySameCoordinate(quad[0].y, quad[1].y) && nearlySameCoordinate(quad[2].y, quad[3].y) &&
-                   nearlySameCoordinate(quad[0].x, quad[3].x) && nearlySameCoordinate(quad[1].x, quad[2].x);
-    if (upright) {
-        float left = std::min(quad[0].x, quad[1].x), right = std::max(quad[0].x, quad[1].x);
-        float bottom = std::min(quad[0].y, quad[3].y), top = std::max(quad[0].y, quad[3].y);
-        PixelRect d = toPixelRect(Rect(left, bottom, right - left, top - bottom));
+    if (std::optional<Rect> upright = uprightQuadOf(quad)) {
+        PixelRect d = toPixelRect(*upright);
         if (d.w <= 0 || d.h <= 0) return;
         SDL_Rect dst{d.x, d.y, d.w, d.h};
         SDL_Rect src{int(std::lround(source.minX())), int(std::lround(source.minY())),
                      int(std::lround(source.size.width)), int(std::lround(source.size.height))};
         // Drawn at its own size (a half-pixel position): keep the size, not both rounded edges.
-        if (std::fabs((right - left) * scaleX_ - float(src.w)) < 0.5f) dst.w = src.w;
-        if (std::fabs((top - bottom) * scaleY_ - float(src.h)) < 0.5f) dst.h = src.h;
+        if (std::fabs(upright->size.width * scaleX_ - float(src.w)) < 0.5f) dst.w = src.w;
+        if (std::fabs(upright->size.height * scaleY_ - float(src.h)) < 0.5f) dst.h = src.h;
         SDL_Texture* t = handle->whole();
         if (src.w != dst.w || src.h != dst.h) {
             if (SDL_Texture* scaled = scaledCopy(texture, *handle, src, dst.w, dst.h)) {

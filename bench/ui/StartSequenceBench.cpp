@@ -37,6 +37,7 @@
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/Platform.h"
 #include "support/GameState.h"
+#include "support/ReturningPlayerSave.h"
 #include "ui/SceneFactory.h"
 
 extern char** environ;
@@ -179,12 +180,7 @@ ProgramTimes runProgram(const std::string& dataDirectory, const std::vector<std:
 void makeReturningPlayersSave(const std::string& dataDirectory) {
     runProgram(dataDirectory);
     engine::Platform::setSettings(std::make_unique<engine::SqliteSettingsStore>(dataDirectory));
-    engine::Value chara = engine::Value::dictionary();
-    chara.set("charaId", 1);
-    chara.set("rareLv", 1);
-    chara.set("exp", 0);
-    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
-    for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
+    testsupport::storeReturningPlayer();
     forgetProcessState();
 }
 

@@ -20,4 +20,14 @@ std::optional<Rect> uprightRectangleOf(const Vec2* points, int count) {
     return Rect(x0, y0, x1 - x0, y1 - y0);
 }
 
+std::optional<Rect> uprightQuadOf(const Vec2* quad) {
+    if (!quad) return std::nullopt;
+    bool upright = nearlySameCoordinate(quad[0].y, quad[1].y) && nearlySameCoordinate(quad[2].y, quad[3].y) &&
+                   nearlySameCoordinate(quad[0].x, quad[3].x) && nearlySameCoordinate(quad[1].x, quad[2].x);
+    if (!upright) return std::nullopt;
+    float left = std::min(quad[0].x, quad[1].x), right = std::max(quad[0].x, quad[1].x);
+    float bottom = std::min(quad[0].y, quad[3].y), top = std::max(quad[0].y, quad[3].y);
+    return Rect(left, bottom, right - left, top - bottom);
+}
+
 }  // namespace engine

@@ -15,4 +15,9 @@ bool nearlySameCoordinate(float a, float b);
 // axes (in either winding), else nothing.
 std::optional<Rect> uprightRectangleOf(const Vec2* points, int count);
 
+// The rectangle a textured quad covers when it is drawn upright: its corners
+// 0-1 and 3-2 run along the x axis (so its picture is neither turned nor
+// mirrored onto the other axis), else nothing.
+std::optional<Rect> uprightQuadOf(const Vec2* quad);
+
 }  // namespace engine
