@@ -1,5 +1,7 @@
 #include "info/CharaDetailView.h"
 
+#include <algorithm>
+
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaSoundManager.h"
 #include "core/PelkaUtil.h"
@@ -57,11 +59,14 @@ bool CharaDetailView::initWithParamParent(const Value& record, PelkaCallBack* li
 
     float h300 = screenHeight(300);
     if (auto window = engine::Sprite::create("Images/util/obj_detail_window.png")) {
-        // The window's lower edge stays at the buttons (b + 101) on tall
-        // screens as on 2:3 ones, instead of rising and leaving a black band.
-        float height = static_cast<float>(static_cast<int>(screenHeight(260)) + 134);
-        ViewHelper::setScale(window, 400, height);
-        ViewHelper::setCenterAsHalfAnchor(window, 160, screenHeight(220) + 78);
+        // The window reaches under the banner (50 units high on every screen)
+        // below the buttons and past the screen's top on tall screens, so no
+        // black band of the backdrop shows above or below it.
+        constexpr float kBelowBannerTop = 42;
+        const float top = std::max(screenHeight(220) + 78 + (static_cast<float>(static_cast<int>(screenHeight(260))) + 134) / 2,
+                                   screenHeight(480) + 15);
+        ViewHelper::setScale(window, 400, top - kBelowBannerTop);
+        ViewHelper::setCenterAsHalfAnchor(window, 160, (top + kBelowBannerTop) / 2);
         addChild(window, 0, kWindowTag);
     }
 
