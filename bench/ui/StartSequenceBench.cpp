@@ -184,9 +184,9 @@ void makeReturningPlayersSave(const std::string& dataDirectory) {
     forgetProcessState();
 }
 
-// `renderer` empty: the program's own choice (GL ES where a context can be
-// had: on a machine without a GPU, Mesa's software rasterizer); else the
-// --renderer it is given.
+// `renderer` empty: the program's own choice (headless: the software
+// renderer); else the --renderer it is given (gl: an EGL context, on a
+// machine without a GPU Mesa's software rasterizer).
 void BM_StartProgram(benchmark::State& state, bool existingSave, std::string renderer) {
     quietEnvironment();
     std::string saved;
@@ -214,7 +214,7 @@ void BM_StartProgram(benchmark::State& state, bool existingSave, std::string ren
 }
 BENCHMARK_CAPTURE(BM_StartProgram, fresh, false, "")->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_StartProgram, existing_save, true, "")->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_StartProgram, existing_save_software, true, "software")
+BENCHMARK_CAPTURE(BM_StartProgram, existing_save_gl, true, "gl")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 #endif
