@@ -259,6 +259,9 @@ void AutoPlayer::playEvolution(const ScreenSnapshot& screen) {
             if (level_ >= 0) ++level_;
             lastEvolutionLevel_ = level_;
             if (level_ >= 0) journal_.reachLevel(level_);
+            // The confirmation notes a card that is not in the collection yet
+            // (the "new" mark over the turned cards may stand off a landscape face).
+            pickedIsNew_ = !screen.textsContaining("未登録").empty();
             if (cardsOwned_ >= 0 && pickedIsNew_) ++cardsOwned_;
             journal_.setCardsOwned(cardsOwned_ >= 0 ? cardsOwned_ : static_cast<int>(cardsKept_.size()));
             levelRead_ = level_ >= 0;
