@@ -206,7 +206,7 @@ when the window is closed, at --frames N or at 'quit'.
 script lines (blank lines and lines starting with # are skipped). X and Y are
 design units on the 320 x 480 grid, origin bottom left, read as the game's
 touch layers read a touch: on a window of W x H pixels the touch goes to pixel
-(X * W/320, H - (Y * W/320 + trunc(H - 1.5 W)/2)), origin top left.
+(X * W/320, H - Y * W/320), origin top left.
 
   tap X Y                   touch down and up at (X, Y), one frame each
   swipe X1 Y1 X2 Y2 [N]     drag from (X1, Y1) to (X2, Y2) over N frames (default 10)

@@ -13,8 +13,6 @@
 #include <vector>
 
 #include "app/AppDelegate.h"
-#include "core/PelkaGlobalData.h"
-#include "core/PelkaUtil.h"
 #include "bridge/InAppPurchase.h"
 #include "bridge/NativeCallBacker.h"
 #include "bridge/PelkaNativeCallBack.h"
@@ -25,6 +23,7 @@
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
 #include "engine/services/Platform.h"
+#include "support/ReturningPlayerSave.h"
 
 namespace {
 
@@ -100,12 +99,7 @@ JNIEXPORT jlong JNICALL PROBE(settingInt)(JNIEnv* env, jclass, jstring key, jlon
 // field. Written into the store setDirectories installed, before the launch.
 JNIEXPORT void JNICALL PROBE(saveACard)(JNIEnv*, jclass) {
     GameThreadGate::Scope scope;
-    engine::Value chara = engine::Value::dictionary();
-    chara.set("charaId", 1);
-    chara.set("rareLv", 1);
-    chara.set("exp", 0);
-    PelkaUtil::setValueToUserDefault("SAVED_KEY_CHARA_STATE", chara, PelkaUtil::kValueKindRecord);
-    for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
+    testsupport::storeReturningPlayer();
     engine::Platform::settings().flush();
 }
 
