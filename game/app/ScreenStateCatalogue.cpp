@@ -160,7 +160,8 @@ std::vector<ScreenState> buildStates() {
         setText(SettingsKeys::kBoostTime, nowText(10));
     }, {});
     add("field-share-wait", shareWaitSave, {});
-    add("field-level-up-message", [] { midGame(); setHuntTargets(14, 2); }, {message(34)});
+    // A system message (a network error) over the field.
+    add("field-message-dialog", [] { midGame(); setHuntTargets(14, 2); }, {message(34)});
     add("field-plates", [] {
         midGame();
         setInt(SettingsKeys::kCurrentPlateNum, 0);
