@@ -213,6 +213,7 @@ std::vector<ScreenState> buildStates() {
         {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("forwardArrow"), S::tap("forwardArrow"),
          S::tap("forwardArrow")});
     add("info-product-dictionary", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#2")});
+    add("info-product-detail", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#2"), S::tap("slotButton0")});
     add("info-card-detail", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("slotButton0")});
     add("info-card-detail-share-wait", shareWaitSave,
         {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("slotButton0")});
