@@ -80,6 +80,17 @@ RefPtr<engine::Sprite> ViewHelper::createCommonBgPaper() {
     return paper;
 }
 
+RefPtr<engine::Sprite> ViewHelper::createScreenShade(std::uint8_t opacity) {
+    RefPtr<engine::Sprite> shade = engine::Sprite::create("Images/util/simple_white_poly.png");
+    if (!shade) return nullptr;
+    shade->setColor(engine::Color3B::black());
+    shade->setOpacity(opacity);
+    const float screen = std::max(568.0f, ScreenLayout::screenTopInDesignUnits());
+    setScale(shade, 320, 3 * screen);
+    setOrigin(shade, 0, 2 * screen);
+    return shade;
+}
+
 std::string ViewHelper::getActualFontName(int index) {
     static const char* const kFonts[] = {"Helvetica",      "Helvetica-Bold",  "ArialRoundedMTBold", "STHeitiJ-Light",
                                          "STHeitiJ-Medium", "AppleColorEmoji", "HiraKakuProN-W3",    "HiraKakuProN-W6"};
