@@ -51,6 +51,13 @@ public:
     // bottom edge, so it covers the screen inside a view its scene moves up
     // or down too (the shop's dialogs on tall and on wide screens).
     static engine::RefPtr<engine::Sprite> createScreenShade(std::uint8_t opacity);
+    // Continues a picture past its lower (`below`) or upper edge by `units`
+    // design units in the mean colour and alpha of that edge row, so a picture drawn for
+    // the 320 x 568 grid covers a taller screen. The band is the picture's
+    // child: it overlaps an opaque edge by one row of the picture's own (no
+    // seam) and meets a translucent one exactly (no darker line). Nothing
+    // when the picture's pixels cannot be read.
+    static engine::Sprite* extendPictureEdge(engine::Sprite* picture, bool below, float units);
 
     // --- labels
     // Font names of the indexes 0 to 7 (others give the font of index 1).
