@@ -160,7 +160,8 @@ std::vector<ScreenState> buildStates() {
         setText(SettingsKeys::kBoostTime, nowText(10));
     }, {});
     add("field-share-wait", shareWaitSave, {});
-    add("field-level-up-message", [] { midGame(); setHuntTargets(14, 2); }, {message(34)});
+    // A system message (a network error) over the field.
+    add("field-message-dialog", [] { midGame(); setHuntTargets(14, 2); }, {message(34)});
     add("field-plates", [] {
         midGame();
         setInt(SettingsKeys::kCurrentPlateNum, 0);
@@ -212,6 +213,7 @@ std::vector<ScreenState> buildStates() {
         {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("forwardArrow"), S::tap("forwardArrow"),
          S::tap("forwardArrow")});
     add("info-product-dictionary", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#2")});
+    add("info-product-detail", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#2"), S::tap("slotButton0")});
     add("info-card-detail", midGame, {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("slotButton0")});
     add("info-card-detail-share-wait", shareWaitSave,
         {scene(3), S::tap("infoButtons|MenuItemSprite#1"), S::tap("slotButton0")});

@@ -39,10 +39,8 @@ bool ProductDetailView::initWithParamParent(const Value& record, PelkaCallBack* 
     }
     const float y = static_cast<float>(static_cast<int>(PelkaUtil::convert480HeightToScreenHeight(300)));
 
-    if (RefPtr<engine::Sprite> paper = ViewHelper::createCommonBgPaper()) {
-        ViewHelper::setOrigin(paper, 0, 568);
-        addChild(paper, 0, kBackgroundTag);
-    }
+    // The paper in its own place: larger than the screen on every side, tall screens included.
+    if (RefPtr<engine::Sprite> paper = ViewHelper::createCommonBgPaper()) addChild(paper, 0, kBackgroundTag);
 
     if (RefPtr<ProductImageView> picture =
             ProductImageView::createProductImageFromId(productId_, ProductImageView::kDrawTypeDetail)) {

@@ -16,7 +16,6 @@ using engine::Value;
 namespace {
 
 constexpr const char* kScoreFont = "app_fonts/score_font.fnt";
-constexpr const char* kShadePicture = "Images/util/simple_white_poly.png";
 constexpr const char* kWindowPicture = "Images/util/obj_detail_window.png";
 constexpr const char* kNoPicture = "Images/util/button_tape/tape_button_no.png";
 constexpr const char* kOkPicture = "Images/util/button_tape/tape_button_ok.png";
@@ -38,20 +37,16 @@ bool EvolveCharaConfirmView::initWithParamParent(const Value& record, PelkaCallB
     rareLv_ = record.get("rareLv").asInt(0);
     pickedIndex_ = record.get("pickedIndexNumber").asInt(0);
 
-    float y = float(int(PelkaUtil::convert480HeightToScreenHeight(300)));
+    const float windowY = float(int(PelkaUtil::convert480HeightToScreenHeight(300)));
+    float y = windowY;
 
-    RefPtr<engine::Sprite> shade = engine::Sprite::create(kShadePicture);
-    shade->setColor(engine::Color3B::black());
-    shade->setOpacity(128);
-    ViewHelper::setScale(shade, 320, 568);
-    ViewHelper::setOrigin(shade, 0, 568);
-    addChild(shade);
+    if (RefPtr<engine::Sprite> shade = ViewHelper::createScreenShade(128)) addChild(shade);
 
     RefPtr<engine::Sprite> window = engine::Sprite::create(kWindowPicture);
     window->setOpacity(200);
     ViewHelper::setScale(window, 400, 270);
-    ViewHelper::setCenterAsHalfAnchor(window, 160, y);
-    addChild(window);
+    ViewHelper::setCenterAsHalfAnchor(window, 160, windowY);
+    addChild(window, 0, kWindowTag);
 
     Value message = ExternalShareManager::sharedManager()->getSystemMessageText(kTitleMessage, Value::array());
     RefPtr<engine::LabelBMFont> title =
@@ -79,11 +74,13 @@ bool EvolveCharaConfirmView::initWithParamParent(const Value& record, PelkaCallB
         addChild(note, 0, kNotRegisteredTag);
     }
 
+    // The buttons sit on the window's lower edge (135 below its centre) wherever the window stands.
+    const float buttonY = windowY - 130;
     RefPtr<engine::Menu> no = ViewHelper::createImageButtonAsSingle(kNoPicture, [this](Node*) { onCancel(); });
-    ViewHelper::setCenter(no, 145, 170);
+    ViewHelper::setCenter(no, 145, buttonY);
     addChild(no, 0, kNoButtonTag);
     RefPtr<engine::Menu> ok = ViewHelper::createImageButtonAsSingle(kOkPicture, [this](Node*) { onOk(); });
-    ViewHelper::setCenter(ok, 310, 170);
+    ViewHelper::setCenter(ok, 310, buttonY);
     addChild(ok, 0, kOkButtonTag);
     return true;
 }

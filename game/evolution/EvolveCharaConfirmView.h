@@ -20,6 +20,7 @@ public:
     static constexpr int kNotRegisteredTag = 10025;
     static constexpr int kNoButtonTag = 10026;
     static constexpr int kOkButtonTag = 10027;
+    static constexpr int kWindowTag = 10028;
     static constexpr const char* kNotRegisteredText = "※未登録のカードです";
 
     static engine::RefPtr<EvolveCharaConfirmView> createWithParamParent(const engine::Value& record,

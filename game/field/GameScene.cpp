@@ -634,13 +634,11 @@ void GameScene::drawEvolveEvent() {
     onFullScreenEvent(false);
     PelkaUtil::lockScreen();
     toRoot("lockBottomTab", Value());
-    RefPtr<engine::Sprite> black = engine::Sprite::create("Images/util/simple_white_poly.png");
-    black->setColor(engine::Color3B::black());
-    ViewHelper::setScale(black, 320, 568);
-    ViewHelper::setOrigin(black, 0, 568);
-    black->setOpacity(0);
-    if (Node* second = getObject("secondView")) second->addChild(black);
-    ViewHelper::viewFade(black, 0.5f, true);
+    RefPtr<engine::Sprite> black = ViewHelper::createScreenShade(0);
+    if (Node* second = getObject("secondView"); second && black) {
+        second->addChild(black);
+        ViewHelper::viewFade(black, 0.5f, true);
+    }
     if (MainCharacterView* chara = getCharaView())
         PelkaSoundManager::loadCharaVoices(chara->getCharaId(), chara->getRareLv(), false);
     scheduleOnce([this](float) { onGotoEvolveScene(); }, 1.0f, "onGotoEvolveScene");

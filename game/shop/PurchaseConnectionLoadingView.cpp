@@ -1,7 +1,11 @@
 #include "shop/PurchaseConnectionLoadingView.h"
 
+#include <cstdint>
+
 #include "core/PelkaUtil.h"
+#include "engine/actions/Action.h"
 #include "engine/nodes/Sprite.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -18,6 +22,16 @@ bool PurchaseConnectionLoadingView::init() {
                                          kPictureTag);
     picture->setOpacity(0);
     ViewHelper::viewFade(picture, 0.2f, true);
+    // The picture is drawn for the 320 x 568 grid and the store's dialog may
+    // stand moved up or down; its edge colour continues a screen's height
+    // past both edges, fading in with it, so the cover reaches every edge.
+    const float screen = ScreenLayout::screenTopInDesignUnits();
+    for (bool below : {false, true})
+        if (engine::Sprite* band = ViewHelper::extendPictureEdge(picture, below, screen)) {
+            const std::uint8_t alpha = band->getOpacity();
+            band->setOpacity(0);
+            band->runAction(engine::FadeTo::create(0.2f, alpha));
+        }
     return true;
 }
 

@@ -112,7 +112,12 @@ void PurchaseDiaView::execActualPurchaseEvent(int offer) {
     workingProductId_ = productId;
     // Noted before the store is asked, so a success after a restart still finds it.
     StorePurchaseLedger::noteStarted(productId);
-    addChild(PurchaseConnectionLoadingView::create(), 0, kLoadingViewTag);
+    if (RefPtr<PurchaseConnectionLoadingView> cover = PurchaseConnectionLoadingView::create()) {
+        addChild(cover, 0, kLoadingViewTag);
+        // The shop moves this dialog up or down on screens of other shapes;
+        // the cover stands on the screen itself, its picture from the top edge.
+        cover->setPosition(convertToNodeSpace({0, 0}));
+    }
     InAppPurchase::execInAppPurchase(productId);
 }
 

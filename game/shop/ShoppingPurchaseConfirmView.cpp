@@ -77,12 +77,9 @@ bool ShoppingPurchaseConfirmView::initWithParamParent(const Value& record, Pelka
     purchaseType_ = record.get("purchaseType").asInt();
     objId_ = record.get("objId").asInt();
 
-    RefPtr<engine::Sprite> dimmer = engine::Sprite::create(kDimmerImage);
-    dimmer->setColor(engine::Color3B::black());
-    ViewHelper::setScale(dimmer, 320, 568);
-    ViewHelper::setOrigin(dimmer, 0, 568);
-    dimmer->setOpacity(128);
-    addChild(dimmer);
+    // The shop moves its dialogs (and this one with them) up on tall screens
+    // and down on wide ones; the shade covers the screen wherever that puts it.
+    if (RefPtr<engine::Sprite> dimmer = ViewHelper::createScreenShade(128)) addChild(dimmer);
 
     addWindow(400, 150, 160, 280);
     if (auto* message = addBMLabel(messageFor(purchaseType_, objId_), engine::Color3B::white(), 1.5f, 0, 0)) {

@@ -19,7 +19,6 @@ public:
     static constexpr int kMessageTag = 10024;
     static constexpr int kNoButtonTag = 10025;
     static constexpr int kOkButtonTag = 10026;
-    static constexpr const char* kDimmerImage = "Images/util/simple_white_poly.png";
 
     static engine::RefPtr<ShoppingPurchaseConfirmView> createWithParamParent(const engine::Value& record,
                                                                              PelkaCallBack* listener);

@@ -1,12 +1,10 @@
 #include "ui/BaseScene.h"
 
 #include <algorithm>
-#include <cstdint>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
-#include "engine/render/Texture.h"
 #include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
@@ -128,28 +126,9 @@ RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, 
     const float top = ScreenLayout::screenTopInDesignUnits();
     const float extra = top - 568;
     RefPtr<engine::Sprite> backdrop = createSimpleImage(path, {0, alignTop && extra > 0 ? top : 568}, {320, 568}, add);
-    engine::Texture* texture = backdrop ? backdrop->getTexture() : nullptr;
-    if (!texture || !texture->hasPixels() || extra <= 0) return backdrop;
     // Beyond the picture's edge, the mean colour of its edge row up to the
     // screen's edge, so the picture keeps its place beside the views.
-    const engine::Image& image = texture->image();
-    const engine::Rect region = backdrop->getTextureRect();
-    const int row = alignTop ? int(region.origin.y + region.size.height) - 1 : int(region.origin.y);
-    if (row < 0 || row >= image.height) return backdrop;
-    long sum[3] = {0, 0, 0};
-    int count = 0;
-    for (int x = int(region.origin.x); x < int(region.origin.x + region.size.width) && x < image.width; ++x, ++count)
-        for (int k = 0; k < 3; ++k) sum[k] += image.pixels[(size_t(row) * size_t(image.width) + size_t(x)) * 4 + size_t(k)];
-    RefPtr<engine::Sprite> band = engine::Sprite::create("Images/util/simple_white_rect.png");
-    if (!band || count == 0 || band->getContentSize().width <= 0 || band->getContentSize().height <= 0) return backdrop;
-    band->setColor({std::uint8_t(sum[0] / count), std::uint8_t(sum[1] / count), std::uint8_t(sum[2] / count)});
-    const engine::Size picture = backdrop->getContentSize();
-    const float bandHeight = extra * picture.height / 568 + 1;  // the picture's own units
-    band->setAnchorPoint({0, alignTop ? 1.0f : 0.0f});
-    band->setPosition(0, alignTop ? 1.0f : picture.height - 1);
-    band->setScaleX(picture.width / band->getContentSize().width);
-    band->setScaleY(bandHeight / band->getContentSize().height);
-    backdrop->addChild(band);
+    if (backdrop && extra > 0) ViewHelper::extendPictureEdge(backdrop.get(), alignTop, extra);
     return backdrop;
 }
 

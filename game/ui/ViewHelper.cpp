@@ -10,6 +10,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItemSprite.h"
 #include "engine/nodes/Sprite.h"
+#include "engine/render/Texture.h"
 #include "ui/ScreenLayout.h"
 
 using engine::Node;
@@ -78,6 +79,50 @@ RefPtr<engine::Sprite> ViewHelper::createCommonBgPaper() {
     setScale(paper, 384, 681.6f * taller);
     setCenterAsHalfAnchor(paper, 160, 240 * taller);
     return paper;
+}
+
+RefPtr<engine::Sprite> ViewHelper::createScreenShade(std::uint8_t opacity) {
+    RefPtr<engine::Sprite> shade = engine::Sprite::create("Images/util/simple_white_poly.png");
+    if (!shade) return nullptr;
+    shade->setColor(engine::Color3B::black());
+    shade->setOpacity(opacity);
+    const float screen = std::max(568.0f, ScreenLayout::screenTopInDesignUnits());
+    setScale(shade, 320, 3 * screen);
+    setOrigin(shade, 0, 2 * screen);
+    return shade;
+}
+
+engine::Sprite* ViewHelper::extendPictureEdge(engine::Sprite* picture, bool below, float units) {
+    engine::Texture* texture = picture ? picture->getTexture() : nullptr;
+    if (!texture || picture->getScaleY() <= 0) return nullptr;
+    // A renderer lets the pixels go once it has uploaded the picture: read
+    // them again then (a picture known by its size only has none to read).
+    if (!texture->hasPixels() && !(texture->rendererHandle() && texture->restorePixels())) return nullptr;
+    const engine::Image& image = texture->image();
+    const engine::Rect region = picture->getTextureRect();
+    const int row = below ? int(region.origin.y + region.size.height) - 1 : int(region.origin.y);
+    if (row < 0 || row >= image.height) return nullptr;
+    long sum[4] = {0, 0, 0, 0};
+    int count = 0;
+    for (int x = std::max(0, int(region.origin.x)); x < int(region.origin.x + region.size.width) && x < image.width;
+         ++x, ++count)
+        for (int k = 0; k < 4; ++k)
+            sum[k] += image.pixels[(size_t(row) * size_t(image.width) + size_t(x)) * 4 + size_t(k)];
+    RefPtr<engine::Sprite> band = engine::Sprite::create("Images/util/simple_white_rect.png");
+    if (!band || count == 0 || band->getContentSize().width <= 0 || band->getContentSize().height <= 0) return nullptr;
+    band->setColor({std::uint8_t(sum[0] / count), std::uint8_t(sum[1] / count), std::uint8_t(sum[2] / count)});
+    const auto alpha = std::uint8_t(sum[3] / count);
+    band->setOpacity(alpha);
+    // In the picture's own units.
+    const engine::Size size = picture->getContentSize();
+    const float overlap = alpha == 255 ? 1.0f : 0.0f;
+    const float height = units * layoutScale() / picture->getScaleY() + overlap;
+    band->setAnchorPoint({0, below ? 1.0f : 0.0f});
+    band->setPosition(0, below ? overlap : size.height - overlap);
+    band->setScaleX(size.width / band->getContentSize().width);
+    band->setScaleY(height / band->getContentSize().height);
+    picture->addChild(band);
+    return band.get();
 }
 
 std::string ViewHelper::getActualFontName(int index) {

@@ -2,6 +2,7 @@
 // Placement, sizing, labels, image buttons and fades on the 320 x 480 design
 // grid. One design unit is `layoutScale` points (window width / 320); every
 // operation here takes design units unless it says points.
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -45,6 +46,18 @@ public:
     static engine::Vec2 getPosionAsScale(engine::Vec2 point);
     // The black backdrop larger than the grid (and the screen) on every side.
     static engine::RefPtr<engine::Sprite> createCommonBgPaper();
+    // A black picture at `opacity` over the whole screen: a dialog's shade or
+    // a fade to black. It reaches a screen's height past the top and the
+    // bottom edge, so it covers the screen inside a view its scene moves up
+    // or down too (the shop's dialogs on tall and on wide screens).
+    static engine::RefPtr<engine::Sprite> createScreenShade(std::uint8_t opacity);
+    // Continues a picture past its lower (`below`) or upper edge by `units`
+    // design units in the mean colour and alpha of that edge row, so a picture drawn for
+    // the 320 x 568 grid covers a taller screen. The band is the picture's
+    // child: it overlaps an opaque edge by one row of the picture's own (no
+    // seam) and meets a translucent one exactly (no darker line). Nothing
+    // when the picture's pixels cannot be read.
+    static engine::Sprite* extendPictureEdge(engine::Sprite* picture, bool below, float units);
 
     // --- labels
     // Font names of the indexes 0 to 7 (others give the font of index 1).

@@ -19,10 +19,6 @@ using engine::Value;
 
 namespace {
 
-constexpr const char* kFullReport =
-    "velune_dia_480#a#¥480@velune_dia_840#a#¥840@velune_dia_1800#a#¥1,800@velune_dia_3800#a#¥3,800@"
-    "velune_dia_5800#a#¥5,800@velune_dia_9800#a#¥9,800";
-
 class DiaStoreTest : public shoptest::ShopFixture {
 protected:
     PurchaseDiaView* store() { return openView<PurchaseDiaView>(); }
@@ -32,7 +28,7 @@ protected:
     void openStoreWithPrices() {
         setCurrencies(0, 2);
         openShop();
-        native("InAppPurchase_GetInfoSuccess", kFullReport);
+        native("InAppPurchase_GetInfoSuccess", kFullPriceReport);
         tapNode(shop_->getObject("diaButton"));
         ASSERT_NE(store(), nullptr);
     }
@@ -198,7 +194,7 @@ protected:
             return shoptest::RecordingShop::createWithRoot(root);
         });
         openShop();
-        native("InAppPurchase_GetInfoSuccess", kFullReport);
+        native("InAppPurchase_GetInfoSuccess", kFullPriceReport);
     }
     void run(const std::string& step) {
         std::istringstream words(step);

@@ -20,10 +20,6 @@ using engine::Value;
 
 namespace {
 
-constexpr const char* kFullReport =
-    "velune_dia_480#a#¥480@velune_dia_840#a#¥840@velune_dia_1800#a#¥1,800@velune_dia_3800#a#¥3,800@"
-    "velune_dia_5800#a#¥5,800@velune_dia_9800#a#¥9,800";
-
 class OfferRowTapTest : public shoptest::ShopFixture, public ::testing::WithParamInterface<engine::Size> {
 protected:
     void SetUp() override {
@@ -35,7 +31,7 @@ protected:
         setCurrencies(100000, 500);
         for (int t = 1; t <= 4; ++t) setInt(key(SettingsKeys::kMaterialStocks, t), 20);
         openShop();
-        native("InAppPurchase_GetInfoSuccess", kFullReport);
+        native("InAppPurchase_GetInfoSuccess", kFullPriceReport);
     }
 
     // Window pixel of the point level with the middle of offer `offer`'s

@@ -47,6 +47,10 @@ public:
 class ShopFixture : public testsupport::GameFixture {
 protected:
     static constexpr std::uint32_t kNow = 1700000000;
+    // The store's prices of every dia product, as the host reports them.
+    static constexpr const char* kFullPriceReport =
+        "velune_dia_480#a#¥480@velune_dia_840#a#¥840@velune_dia_1800#a#¥1,800@velune_dia_3800#a#¥3,800@"
+        "velune_dia_5800#a#¥5,800@velune_dia_9800#a#¥9,800";
 
     void SetUp() override {
         GameFixture::SetUp();

@@ -1,6 +1,6 @@
 #pragma once
 // An offscreen SDL frame for picture tests: opening it makes the director
-// draw into an offscreen canvas of the default window size; the frame can
+// draw into an offscreen canvas (640 x 960 unless a size is given); the frame can
 // then be measured (brightness, what shows where a finger taps each control)
 // and written as PNG files for a look.
 #include <gtest/gtest.h>
@@ -23,10 +23,12 @@ namespace testsupport {
 
 class OffscreenFrame {
 public:
-    bool open() {
+    bool open(int width = 640, int height = 960) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 0);
         engine::SdlHostOptions options;
         options.headless = true;
+        options.width = width;
+        options.height = height;
         host_ = std::make_unique<engine::SdlHost>(options);
         return host_->open();
     }
@@ -35,11 +37,14 @@ public:
     void run(int frames) { host_->run(frames); }
 
     // Mean brightness of the last frame, 0..255, sampled every 16 pixels.
-    double brightness() const {
+    double brightness() const { return brightness(0, host_->height()); }
+    // The same over the rows [top, bottom) and the columns [left, right)
+    // (pixels, origin top left; all columns unless given).
+    double brightness(int top, int bottom, int left = 0, int right = 1 << 30) const {
         double sum = 0;
         int n = 0;
-        for (int y = 0; y < host_->height(); y += 16)
-            for (int x = 0; x < host_->width(); x += 16, ++n) {
+        for (int y = std::max(0, top); y < std::min(bottom, host_->height()); y += 16)
+            for (int x = std::max(0, left); x < std::min(right, host_->width()); x += 16, ++n) {
                 auto p = host_->canvas()->pixelAt(x, y);
                 sum += (p[0] + p[1] + p[2]) / 3.0;
             }

@@ -24,6 +24,14 @@ protected:
         Fixture::TearDown();
     }
     double brightness() const { return frame_.brightness(); }
+    // A frame of another size in pixels, with the content scale the start
+    // sequence sets for it; layout values follow.
+    void useFrame(int width, int height) {
+        frame_.close();
+        ASSERT_TRUE(frame_.open(width, height));
+        this->director().setContentScaleFactor(640.0f / float(width));
+        PelkaGlobalData::reset();
+    }
 
     OffscreenFrame frame_;
 };
