@@ -247,7 +247,8 @@ TEST(CurlHttpClient, ConnectTimeOutIsItsOwnLimit) {
     HttpRequest request;
     request.url = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/";
     request.connectTimeoutMs = 200;
-    request.totalTimeoutMs = 10000;
+    // Longer than the wait below: only the connect limit can end the request in time.
+    request.totalTimeoutMs = 60000;
     request.onResponse = [&](const HttpResponse& r) { response = r; };
     engine::LogCapture log;
     client.get(std::move(request));
