@@ -7,6 +7,7 @@
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaUtil.h"
 #include "core/SettingsKeys.h"
+#include "core/TextNumber.h"
 #include "engine/base/Value.h"
 
 namespace testsupport {
@@ -21,14 +22,16 @@ inline void storeReturningPlayer() {
     for (int n = 1; n <= 44; ++n) PelkaGlobalData::setTutorialState(n);
 }
 
-// Every card of the shipped collection in the evolve history (9, 6, 3 and 2
-// cards of the four classes), so the card lists are full.
+// Every card of the content's card tables, as the game loads them, in the
+// evolve history: the card lists are full and the collection is complete.
+// Loads the game's tables (PelkaGlobalData), so the asset files must be
+// installed first.
 inline void storeWholeCollection() {
     engine::Value history = engine::Value::dictionary();
-    const int cardsOfRank[] = {9, 6, 3, 2};
-    for (int rareLv = 1; rareLv <= 4; ++rareLv)
-        for (int id = 1; id <= cardsOfRank[rareLv - 1]; ++id)
-            history.set(std::to_string(id) + "_" + std::to_string(rareLv), "1");
+    for (const engine::Value& card : *PelkaGlobalData::getCharaInfoArray().asArray())
+        history.set(std::to_string(TextNumber::toInt(card.at(0).asString())) + "_" +
+                        std::to_string(TextNumber::toInt(card.at(PelkaGlobalData::kCharaRareLvColumn).asString())),
+                    "1");
     PelkaUtil::setValueToUserDefault(SettingsKeys::kCharaEvolveHistory, history, PelkaUtil::kValueKindRecord);
 }
 
