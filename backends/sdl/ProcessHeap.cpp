@@ -13,6 +13,7 @@ void settleProcessHeap() {
     // sanitizer's allocator ignores the call.)
     constexpr int kLargeBlockBytes = 128 * 1024;
     mallopt(M_MMAP_THRESHOLD, kLargeBlockBytes);
+    mallopt(M_ARENA_MAX, 1);
 #endif
 }
 

@@ -12,6 +12,13 @@
 // resident peak at a scene change creeps up for a few rounds before it
 // settles, though the live memory stays the same. A fixed bound stops that.
 //
+// One arena for every thread: the worker threads (sound decoding, the save's
+// checkpoints, the network) allocate little and seldom, but glibc gives each
+// a heap of its own by the timing of its first block, so which pages they
+// touch (and the resident peak) differs by some tens of kilobytes from run
+// to run and round to round. Sharing the game thread's heap costs them a
+// lock they rarely wait for.
+//
 // Other C libraries are left as they are.
 namespace engine {
 
