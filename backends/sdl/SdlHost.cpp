@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "backends/sdl/ProcessHeap.h"
 #include "backends/sdl/SdlFontRasterizer.h"
 #include "backends/sdl/SdlImageDecoder.h"
 #include "backends/sdl/SdlPngWriter.h"
@@ -35,6 +36,7 @@ bool SdlHost::canDrawWithGles() {
 
 bool SdlHost::open() {
     if (isOpen()) return true;
+    settleProcessHeap();
     bool gles = options_.drawing == SdlHostDrawing::Gles;
     if (!options_.headless) {
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

@@ -1,9 +1,12 @@
 // Peak resident memory of a session that visits every scene ten times (the
 // field, composing, the shop with its dia store, the info scene with its
 // card list and a card's detail), drawn offscreen at 640 x 960 by the SDL
-// software renderer, on a save with the whole collection. The counters are
-// the process's peak resident set after each round (kilobytes) and the
-// resident set at that moment: from the second round on neither may grow.
+// software renderer, on a save with the whole collection. Sounds go through
+// the program's own sound engine on a silent device, decoded and kept as in
+// play (the tests' recording stand-in would keep a record of every call
+// instead). The counters are the process's peak resident set after each
+// round (kilobytes) and the resident set at that moment: from the second
+// round on neither may grow.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
@@ -17,6 +20,7 @@
 
 #include "app/AppDelegate.h"
 #include "backends/sdl/SdlHost.h"
+#include "backends/sdl_audio/SdlAudioEngine.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 #include "bridge/HostCalls.h"
 #include "core/ExternalShareManager.h"
@@ -65,6 +69,7 @@ void BM_VisitEverySceneTenTimes(benchmark::State& state) {
     host->open();
     engine::Platform::setSettings(std::make_unique<engine::SqliteSettingsStore>(dataDirectory));
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_BENCH_ASSET_DIR));
+    engine::Platform::setAudio(std::make_unique<engine::SdlAudioEngine>());
     testsupport::storeReturningPlayer();
     testsupport::storeWholeCollection();
     AppDelegate::instance().onSurfaceCreated(options.width, options.height);
