@@ -113,28 +113,62 @@ SdlAudioEngine::Decoded SdlAudioEngine::decode(const std::vector<std::uint8_t>& 
     return decoded;
 }
 
-Mix_Chunk* SdlAudioEngine::keep(std::string_view path, Decoded decoded) {
+Mix_Chunk* SdlAudioEngine::keep(std::string_view path, Decoded decoded, bool preloaded) {
     if (!decoded.chunk)
         log("audio: cannot decode %.*s: %s", static_cast<int>(path.size()), path.data(), decoded.error.c_str());
-    effects_.emplace(std::string(path), decoded.chunk);  // a failure too, so it is reported once
+    if (decoded.chunk && !preloaded) {
+        makeRoomForPlayedEffect();
+        playedEffects_.emplace_back(path);
+    }
+    effects_.emplace(std::string(path), Effect{decoded.chunk, preloaded});  // a failure too, so it is reported once
     return decoded.chunk;
 }
 
 Mix_Chunk* SdlAudioEngine::effect(std::string_view path) {
     auto it = effects_.find(path);
-    if (it != effects_.end()) return it->second;
+    if (it != effects_.end()) {
+        auto played = std::find(playedEffects_.begin(), playedEffects_.end(), path);
+        if (played != playedEffects_.end()) std::rotate(played, played + 1, playedEffects_.end());  // now the latest
+        return it->second.chunk;
+    }
     if (auto waiting = preloading_.find(path); waiting != preloading_.end()) {
         Decoded decoded = waiting->second.get();  // done by now, or soon
         const std::string name(path);  // `path` may be the key erased here
         preloading_.erase(waiting);
-        return keep(name, std::move(decoded));
+        return keep(name, std::move(decoded), true);
     }
     std::vector<std::uint8_t> bytes = read(path);
     if (bytes.empty()) {
-        effects_.emplace(std::string(path), nullptr);  // the read logged why
+        effects_.emplace(std::string(path), Effect{});  // the read logged why
         return nullptr;
     }
-    return keep(path, decode(bytes));
+    return keep(path, decode(bytes), false);
+}
+
+// Paused counts as playing: SDL_mixer still holds the chunk there.
+bool SdlAudioEngine::isOnAChannel(const Mix_Chunk* chunk) const {
+    for (int channel = 0; channel < static_cast<int>(channelIds_.size()); ++channel)
+        if (Mix_Playing(channel) && Mix_GetChunk(channel) == chunk) return true;
+    return false;
+}
+
+void SdlAudioEngine::makeRoomForPlayedEffect() {
+    for (auto it = playedEffects_.begin();
+         it != playedEffects_.end() && playedEffects_.size() >= kPlayedEffectsKept;) {
+        auto entry = effects_.find(*it);
+        if (isOnAChannel(entry->second.chunk)) {
+            ++it;
+            continue;
+        }
+        Mix_FreeChunk(entry->second.chunk);
+        effects_.erase(entry);
+        it = playedEffects_.erase(it);
+    }
+}
+
+size_t SdlAudioEngine::decodedEffectCount() const {
+    return static_cast<size_t>(
+        std::count_if(effects_.begin(), effects_.end(), [](const auto& entry) { return entry.second.chunk; }));
 }
 
 void SdlAudioEngine::finishPreloads() {
@@ -142,12 +176,17 @@ void SdlAudioEngine::finishPreloads() {
 }
 
 void SdlAudioEngine::preloadEffect(std::string_view path) {
-    if (!open() || effects_.count(path) || preloading_.count(path)) return;
+    if (!open() || preloading_.count(path)) return;
+    if (auto kept = effects_.find(path); kept != effects_.end()) {
+        kept->second.preloaded = true;  // decoded when it was played: the preload's from now on
+        std::erase(playedEffects_, path);
+        return;
+    }
     // Decoded on a thread of its own, so that a start that preloads its
     // sounds does not wait for them; the first play takes it from there.
     std::vector<std::uint8_t> bytes = read(path);
     if (bytes.empty()) {
-        effects_.emplace(std::string(path), nullptr);
+        effects_.emplace(std::string(path), Effect{nullptr, true});
         return;
     }
     preloading_.emplace(std::string(path),
@@ -158,7 +197,8 @@ void SdlAudioEngine::unloadEffect(std::string_view path) {
     if (preloading_.count(path)) effect(path);
     auto it = effects_.find(path);
     if (it == effects_.end()) return;
-    if (it->second) Mix_FreeChunk(it->second);  // stops the channels that play it
+    std::erase(playedEffects_, path);
+    if (it->second.chunk) Mix_FreeChunk(it->second.chunk);  // stops the channels that play it
     effects_.erase(it);
 }
 
@@ -261,12 +301,13 @@ void SdlAudioEngine::end() {
     if (device_ == Device::Open) {
         Mix_HaltChannel(-1);
         Mix_HaltMusic();
-        for (auto& [path, chunk] : effects_)
-            if (chunk) Mix_FreeChunk(chunk);
+        for (auto& [path, kept] : effects_)
+            if (kept.chunk) Mix_FreeChunk(kept.chunk);
         if (music_) Mix_FreeMusic(music_);
         DeviceCloser::instance().closeInBackground();
     }
     effects_.clear();
+    playedEffects_.clear();
     channelIds_.clear();
     music_ = nullptr;
     musicPath_.clear();

@@ -11,6 +11,12 @@
 // wind down (that goes on in the background); the next use opens it again,
 // once that close is done (and tries a device again after silence). Game
 // thread only.
+//
+// A preloaded effect stays decoded until it is unloaded (or end()). An effect
+// decoded only because it was played is kept among the last
+// kPlayedEffectsKept played ones, so replaying it does not decode it again;
+// beyond that the least recently played one that no channel plays (or holds
+// paused) is freed. Preloading a kept one makes it the preload's.
 #include <cstdint>
 #include <future>
 #include <map>
@@ -49,9 +55,18 @@ public:
 
     void end() override;
 
+    // Effects played without a preload stay decoded, this many at most (while
+    // more than this play at once, the ones playing are kept too). A card's
+    // voices, a handful each, and a few effects replay without decoding
+    // again; a voice is some hundred kilobytes decoded, so the played ones
+    // hold about a megabyte however many the session plays.
+    static constexpr size_t kPlayedEffectsKept = 8;
+
     enum class EffectState { Gone, Playing, Paused };
     EffectState effectState(unsigned id);
     bool isSilent() const { return device_ == Device::Silent; }
+    // The effects held decoded now, preloaded ones included.
+    size_t decodedEffectCount() const;
 
 private:
     enum class Device { Closed, Open, Silent };
@@ -63,15 +78,24 @@ private:
     // Any thread: SDL_mixer decodes one sound from its bytes.
     static Decoded decode(const std::vector<std::uint8_t>& bytes);
     // Game thread: the decoded effect, now known (a failure logged once).
-    Mix_Chunk* keep(std::string_view path, Decoded decoded);
+    Mix_Chunk* keep(std::string_view path, Decoded decoded, bool preloaded);
     Mix_Chunk* effect(std::string_view path);
+    bool isOnAChannel(const Mix_Chunk* chunk) const;
+    // Frees played-only effects, least recently played first, until there is
+    // room for one more (skipping any that a channel still holds).
+    void makeRoomForPlayedEffect();
     void finishPreloads();
     int channelOf(unsigned id);
     std::vector<std::uint8_t> read(std::string_view path);
 
     AssetFiles* files_;
     Device device_ = Device::Closed;
-    std::map<std::string, Mix_Chunk*, std::less<>> effects_;  // nullptr: could not be decoded
+    struct Effect {
+        Mix_Chunk* chunk = nullptr;  // nullptr: could not be decoded
+        bool preloaded = false;      // false: kept because it was played
+    };
+    std::map<std::string, Effect, std::less<>> effects_;
+    std::vector<std::string> playedEffects_;  // the decoded played-only effects, least recently played first
     std::map<std::string, std::future<Decoded>, std::less<>> preloading_;
     std::vector<unsigned> channelIds_;                        // the effect id each channel plays
     unsigned nextId_ = 1;

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
 
 #include "TempDirectory.h"
 #include "backends/sdl_audio/SdlAudioEngine.h"
@@ -131,6 +132,81 @@ TEST_F(SdlAudioEngineTest, BadSoundsAreLoggedOnceAndPlayNothing) {
     EXPECT_EQ(log.lines().size(), 1u);
     audio.playBackgroundMusic("Sounds/tone.mp3", true);  // a good track after a bad one
     EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+// The asset folder, counting how often each sound is read (once per decode).
+class CountingAssetFiles : public engine::FolderAssetFiles {
+public:
+    using FolderAssetFiles::FolderAssetFiles;
+    std::vector<std::uint8_t> readBytes(std::string_view path) override {
+        ++reads[std::string(path)];
+        return FolderAssetFiles::readBytes(path);
+    }
+    std::map<std::string, int, std::less<>> reads;
+};
+
+// Sounds played without a preload (a card's voices from its detail) stay
+// decoded only among the last few played; a preloaded sound, or one that
+// plays or is paused, is never freed to make room.
+TEST_F(SdlAudioEngineTest, PlayedSoundsStayDecodedOnlyUpToTheBound) {
+    constexpr size_t kBound = SdlAudioEngine::kPlayedEffectsKept;
+    auto voice = [](size_t i) { return "Sounds/voice" + std::to_string(i) + ".wav"; };
+    for (size_t i = 0; i < 3 * kBound; ++i)
+        std::filesystem::copy_file(assets.file("Sounds/tone.wav"), assets.file(voice(i)));
+    CountingAssetFiles counted{assets.path()};
+    SdlAudioEngine audio(&counted);
+    // Each played sound is stopped at once, so only the cache keeps it.
+    auto playAndStop = [&](const std::string& path) {
+        unsigned id = audio.playEffect(path, true);
+        ASSERT_NE(id, 0u) << path;
+        audio.stopEffect(id);
+    };
+
+    audio.preloadEffect("Sounds/tone.mp3");
+    audio.preloadEffect("Sounds/tone.wav");
+    playAndStop("Sounds/tone.mp3");  // taken from their decoding threads
+    playAndStop("Sounds/tone.wav");
+    unsigned looping = audio.playEffect(voice(0), true);
+    unsigned paused = audio.playEffect(voice(1), true);
+    audio.pauseEffect(paused);
+    for (size_t i = 2; i < 2 * kBound; ++i) {
+        playAndStop(voice(i));
+        EXPECT_LE(audio.decodedEffectCount(), 2 + kBound) << "after " << voice(i);
+    }
+    EXPECT_EQ(audio.decodedEffectCount(), 2 + kBound) << "both preloads and the last played ones";
+    EXPECT_EQ(audio.effectState(looping), EffectState::Playing);
+    EXPECT_EQ(audio.effectState(paused), EffectState::Paused);
+    audio.resumeEffect(paused);
+    EXPECT_EQ(audio.effectState(paused), EffectState::Playing);
+    EXPECT_NE(audio.playEffect("Sounds/tone.mp3", false), 0u);  // the preloads were never dropped
+    EXPECT_NE(audio.playEffect("Sounds/tone.wav", false), 0u);
+    EXPECT_EQ(counted.reads["Sounds/tone.mp3"], 1);
+    EXPECT_EQ(counted.reads["Sounds/tone.wav"], 1);
+
+    // Played again while kept: no new decode, and it becomes the latest, so
+    // the next new sound frees another.
+    const std::string replayed = voice(kBound + 2);  // kept, but not among the latest
+    playAndStop(replayed);
+    playAndStop(voice(2 * kBound));
+    playAndStop(replayed);
+    EXPECT_EQ(counted.reads[replayed], 1);
+    // An evicted one is decoded again when played.
+    playAndStop(voice(2));
+    EXPECT_EQ(counted.reads[voice(2)], 2);
+
+    // A kept sound that is then preloaded belongs to the preload: the cache
+    // no longer counts or frees it, and unloading frees it.
+    const std::string adopted = voice(2);
+    audio.preloadEffect(adopted);
+    for (size_t i = 2 * kBound + 1; i < 3 * kBound; ++i) playAndStop(voice(i));
+    EXPECT_EQ(audio.decodedEffectCount(), 3 + kBound);
+    playAndStop(adopted);
+    EXPECT_EQ(counted.reads[adopted], 2) << "still decoded, by the preload";
+    audio.unloadEffect(adopted);
+    EXPECT_EQ(audio.decodedEffectCount(), 2 + kBound);
+
+    audio.end();
+    EXPECT_EQ(audio.decodedEffectCount(), 0u);
 }
 
 TEST_F(SdlAudioEngineTest, NoDeviceMeansSilenceWithOneLogLine) {
