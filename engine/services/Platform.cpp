@@ -2,7 +2,7 @@
 
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/MemorySettingsStore.h"
-#include "engine/services/RecordingAudioEngine.h"
+#include "engine/services/SilentAudioEngine.h"
 
 namespace engine {
 namespace {
@@ -53,7 +53,7 @@ AssetFiles& Platform::files() {
 
 AudioEngine& Platform::audio() {
     auto& s = slots().audio;
-    if (!s) s = std::make_unique<RecordingAudioEngine>();
+    if (!s) s = std::make_unique<SilentAudioEngine>();
     return *s;
 }
 

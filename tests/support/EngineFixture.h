@@ -8,6 +8,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
+#include "engine/services/RecordingAudioEngine.h"
 
 namespace testsupport {
 
@@ -17,6 +18,7 @@ protected:
         engine::Director::reset();
         engine::Graphics::reset();
         engine::Platform::reset();
+        engine::Platform::setAudio(std::make_unique<engine::RecordingAudioEngine>());  // tests read what was played
         engine::Clock::instance().reset();
         engine::Clock::instance().setFixed(1700000000);
     }
