@@ -184,9 +184,9 @@ void makeReturningPlayersSave(const std::string& dataDirectory) {
     forgetProcessState();
 }
 
-// `renderer` empty: the program's own choice (headless: the software
-// renderer); else the --renderer it is given (gl: an EGL context, on a
-// machine without a GPU Mesa's software rasterizer).
+// `renderer` empty: the program's own choice (headless on a machine without
+// a GPU: the software renderer); else the --renderer it is given (gl: an EGL
+// context, on a machine without a GPU Mesa's software rasterizer).
 void BM_StartProgram(benchmark::State& state, bool existingSave, std::string renderer) {
     quietEnvironment();
     std::string saved;

@@ -176,9 +176,9 @@ options:
   --assets DIR           the game's content folder (default: the built-in asset folder)
   --size WxH             window size in pixels (default 640x960)
   --renderer gl|software draw with GL ES 2.0 (window: SDL's GL ES context; headless:
-                         EGL) or with the software renderer (default: a window draws
-                         with gl when a GL ES context can be had, a headless run with
-                         software)
+                         EGL) or with the software renderer (default: gl when a GL ES
+                         context can be had, else software; a headless run on a
+                         machine without a GPU draws with software)
   --frames N             run N frames, then end (with or without a script)
   --clock SECONDS        the game's wall clock at the start, in seconds since 1970
                          (a run logs its clock at the end, for the next run's --clock)

@@ -6,8 +6,9 @@
 #include <string>
 #include <vector>
 
-// Which renderer draws the frame: the GL ES one when a context can be had
-// (Auto falls back to the software one), or one of them for certain.
+// Which renderer draws the frame: Auto picks one (RendererPolicy.h) and falls
+// back to the software one when no GL ES context can be had; or one of them
+// for certain.
 enum class RendererChoice { Auto, Gl, Software };
 
 struct DesktopOptions {

@@ -18,6 +18,7 @@
 #include "hosts/demo/DemoScene.h"
 #include "hosts/desktop/DataDirectory.h"
 #include "hosts/desktop/DesktopHostCalls.h"
+#include "hosts/desktop/RendererPolicy.h"
 #include "hosts/desktop/StopSignals.h"
 #include "hosts/desktop/autoplay/AutoplaySession.h"
 #include "ui/OutsideAddresses.h"
@@ -97,14 +98,8 @@ bool DesktopProgram::setUp() {
     displayOptions.width = options_.widthPixels;
     displayOptions.height = options_.heightPixels;
     displayOptions.headless = options_.headless;
-    // A window draws with GL ES where a context can be had. A headless run
-    // (scripts, screenshots, the gallery, the automatic player) draws with the
-    // software renderer unless asked: its pixels are the reference, and on a
-    // machine without a GPU EGL's only driver is a software rasterizer that
-    // costs about 40 ms to load and compile its shaders at every start.
-    const bool tryGl = options_.renderer == RendererChoice::Gl ||
-                       (options_.renderer == RendererChoice::Auto && !options_.headless &&
-                        engine::SdlHost::canDrawWithGles());
+    const bool tryGl = triesGlFirst(options_.renderer, {options_.headless, engine::SdlHost::canDrawWithGles(),
+                                                        options_.headless && machineHasGpuRenderNode()});
     displayOptions.drawing = tryGl ? engine::SdlHostDrawing::Gles : engine::SdlHostDrawing::Software;
     display_ = std::make_unique<engine::SdlHost>(displayOptions);
     bool opened = display_->open();
