@@ -2,6 +2,7 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
 
 namespace engine {
 namespace {
@@ -9,9 +10,17 @@ LogSink& currentSink() {
     static LogSink sink;
     return sink;
 }
+
+// Worker threads log too (the picture decodes): one line at a time, and the
+// sink is not swapped while a line goes out. Recursive, so a sink may log.
+std::recursive_mutex& sinkMutex() {
+    static std::recursive_mutex mutex;
+    return mutex;
+}
 }  // namespace
 
 void logText(std::string_view line) {
+    std::lock_guard lock(sinkMutex());
     if (auto& sink = currentSink()) {
         sink(line);
         return;
@@ -43,13 +52,21 @@ void log(const char* format, ...) {
     logText(big);
 }
 
-void setLogSink(LogSink sink) { currentSink() = std::move(sink); }
+void setLogSink(LogSink sink) {
+    std::lock_guard lock(sinkMutex());
+    currentSink() = std::move(sink);
+}
 
-LogCapture::LogCapture() : previous_(currentSink()) {
+LogCapture::LogCapture() {
+    std::lock_guard lock(sinkMutex());
+    previous_ = currentSink();
     currentSink() = [this](std::string_view line) { lines_.emplace_back(line); };
 }
 
-LogCapture::~LogCapture() { currentSink() = previous_; }
+LogCapture::~LogCapture() {
+    std::lock_guard lock(sinkMutex());
+    currentSink() = previous_;
+}
 
 bool LogCapture::contains(std::string_view fragment) const {
     for (auto& l : lines_)

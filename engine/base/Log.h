@@ -1,6 +1,7 @@
 #pragma once
 // The one log function of the game and the engine. Lines go to the installed
 // sink (stderr by default, the platform log on Android, a capture in tests).
+// Any thread may log; lines go out one at a time.
 #include <functional>
 #include <string>
 #include <string_view>
