@@ -1,6 +1,10 @@
 #pragma once
 // Pictures decoded by SDL_image (PNG, JPEG and its other formats) into RGBA
-// pixels. Needs no window or video driver.
+// pixels. Needs no window or video driver. Decodes run on any thread, several
+// at once (SDL_image keeps no state between them); bytes that are no picture
+// give an empty image, which the caller logs with the file's name.
+#include <atomic>
+
 #include "engine/render/ImageDecoder.h"
 
 namespace engine {
@@ -9,10 +13,12 @@ class SdlImageDecoder : public ImageDecoder {
 public:
     SdlImageDecoder();
     Image decode(std::span<const std::uint8_t> bytes) override;
-    int decodeCount() const { return decodes_; }
+    bool decodesOnAnyThread() const override { return true; }
+    int decodeCount() const { return decodes_.load(); }
 
 private:
-    int decodes_ = 0;
+    std::atomic<int> decodes_{0};
+    unsigned long ownThread_;  // SDL_threadID of the thread that made the decoder
 };
 
 }  // namespace engine
