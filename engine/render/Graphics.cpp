@@ -11,6 +11,7 @@ struct Slots {
     std::unique_ptr<FontRasterizer> rasterizer;
     TextureCache textures;
     BitmapFontCache fonts;
+    PictureDecodePool decodes;  // last: stopped first, while the decoder it uses still exists
 };
 
 Slots& slots() {
@@ -34,8 +35,10 @@ FontRasterizer& Graphics::fontRasterizer() {
 
 TextureCache& Graphics::textureCache() { return slots().textures; }
 BitmapFontCache& Graphics::bitmapFonts() { return slots().fonts; }
+PictureDecodePool& Graphics::pictureDecodes() { return slots().decodes; }
 
 void Graphics::setImageDecoder(std::unique_ptr<ImageDecoder> decoder) {
+    slots().decodes.stop();
     slots().textures.clear();
     slots().decoder = std::move(decoder);
 }
@@ -45,6 +48,7 @@ void Graphics::setFontRasterizer(std::unique_ptr<FontRasterizer> rasterizer) {
 }
 
 void Graphics::reset() {
+    slots().decodes.stop();
     slots().textures.clear();
     slots().fonts.clear();
     slots().decoder.reset();

@@ -14,6 +14,9 @@ public:
     virtual ~ImageDecoder() = default;
     // An empty image (width 0) when the bytes are no picture the decoder knows.
     virtual Image decode(std::span<const std::uint8_t> bytes) = 0;
+    // True when decode() may run on worker threads, several at once: the
+    // texture cache then decodes picture files on its decode pool.
+    virtual bool decodesOnAnyThread() const { return false; }
 };
 
 }  // namespace engine

@@ -7,6 +7,10 @@
 // that reads and decodes the file again) may let its pixels go once the
 // renderer has uploaded them, and get them back when a renderer needs them
 // again (a stretched copy, an upload to a new drawing context).
+//
+// A picture file's texture may start with its size only while its pixels
+// decode on the decode pool; whatever reads the pixels (image(), hasPixels(),
+// restorePixels()) waits for them first.
 #include <functional>
 #include <memory>
 #include <string>
@@ -16,6 +20,8 @@
 #include "engine/render/Image.h"
 
 namespace engine {
+
+class PendingPicture;
 
 class Texture : public Ref {
 public:
@@ -31,8 +37,14 @@ public:
     int pixelWidth() const { return image_.width; }
     int pixelHeight() const { return image_.height; }
     Size pixelSize() const { return {float(image_.width), float(image_.height)}; }
-    const Image& image() const { return image_; }
-    bool hasPixels() const { return image_.hasPixels(); }
+    const Image& image() const {
+        takePendingPixels();
+        return image_;
+    }
+    bool hasPixels() const {
+        takePendingPixels();
+        return image_.hasPixels();
+    }
     const std::string& name() const { return name_; }
 
     using PixelSource = std::function<Image()>;
@@ -43,6 +55,8 @@ public:
     // The pixels again, from the source; false when there are none (then it
     // stays size only). A source that gives another size is not taken.
     bool restorePixels() const;
+    // The pixels come from a decode under way (the texture has their size already).
+    void setPendingPixels(std::shared_ptr<PendingPicture> pending) { pending_ = std::move(pending); }
 
     Handle* rendererHandle() const { return handle_.get(); }
     // A renderer replaces a handle that is not its own (drawing is const).
@@ -50,10 +64,17 @@ public:
 
 private:
     Texture(Image image, std::string name) : image_(std::move(image)), name_(std::move(name)) {}
+    ~Texture() override;
+    // Waits for a decode under way and takes its pixels (a failed one leaves the size only).
+    void takePendingPixels() const {
+        if (pending_) settlePending();
+    }
+    void settlePending() const;
 
     mutable Image image_;  // the pixels come and go; the size stays
     std::string name_;
-    PixelSource source_;
+    mutable PixelSource source_;  // dropped when the file's body turned out undecodable
+    mutable std::shared_ptr<PendingPicture> pending_;
     mutable std::unique_ptr<Handle> handle_;
 };
 

@@ -1,22 +1,46 @@
 #include "engine/render/TextureCache.h"
 
+#include <optional>
+
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/HeaderImageDecoder.h"
 #include "engine/services/Platform.h"
 
 namespace engine {
 
 namespace {
-// The picture of a file, decoded; empty (with a log line) when it is missing or no picture.
-Image decodeFile(const std::string& path) {
+// The bytes of a picture file; nothing (with a log line) when it is missing.
+std::optional<std::vector<std::uint8_t>> readFile(const std::string& path) {
     if (!Platform::files().exists(path)) {
         log("picture missing: %s", path.c_str());
-        return {};
+        return std::nullopt;
     }
-    std::vector<std::uint8_t> bytes = Platform::files().readBytes(path);
+    return Platform::files().readBytes(path);
+}
+
+// The picture of a file's bytes, decoded here; empty (with a log line) when they are no picture.
+Image decodeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     Image image = Graphics::imageDecoder().decode(bytes);
     if (image.isEmpty()) log("picture not decodable: %s (%zu bytes)", path.c_str(), bytes.size());
     return image;
+}
+
+Image decodeFile(const std::string& path) {
+    auto bytes = readFile(path);
+    return bytes ? decodeBytes(path, *bytes) : Image{};
+}
+
+// A texture of the header's size whose pixels decode on the decode pool;
+// null when the installed decoder must run here or the header gives no size.
+RefPtr<Texture> startDecode(const std::string& path, std::vector<std::uint8_t>& bytes) {
+    ImageDecoder& decoder = Graphics::imageDecoder();
+    if (!decoder.decodesOnAnyThread()) return nullptr;
+    auto size = HeaderImageDecoder::readSize(bytes);
+    if (!size) return nullptr;
+    auto texture = Texture::create(Image::sizeOnly(int(size->width), int(size->height)), path);
+    texture->setPendingPixels(Graphics::pictureDecodes().decode(decoder, path, std::move(bytes)));
+    return texture;
 }
 }  // namespace
 
@@ -27,12 +51,15 @@ RefPtr<Texture> TextureCache::addImage(const std::string& path) {
 
     ++loads_;
     RefPtr<Texture> texture;
-    Image image = decodeFile(path);
-    if (!image.isEmpty()) {
-        texture = Texture::create(std::move(image), path);
-        // The file is read again when a renderer needs the pixels it let go.
-        texture->setPixelSource([path] { return decodeFile(path); });
+    if (auto bytes = readFile(path)) {
+        texture = startDecode(path, *bytes);
+        if (!texture) {
+            Image image = decodeBytes(path, *bytes);
+            if (!image.isEmpty()) texture = Texture::create(std::move(image), path);
+        }
     }
+    // The file is read again when a renderer needs the pixels it let go.
+    if (texture) texture->setPixelSource([path] { return decodeFile(path); });
     textures_.emplace(path, texture);
     return texture;
 }

@@ -2,6 +2,10 @@
 // Textures of picture files, keyed by asset path: each file is read
 // (Platform::files()) and decoded (Graphics::imageDecoder()) once. A file
 // that is missing or no picture gives no texture and one log line, once.
+// With a decoder that runs on any thread, a file whose header gives its size
+// becomes a texture of that size at once and decodes on the decode pool
+// (Graphics::pictureDecodes); a body that fails to decode is one log line and
+// leaves the texture size only.
 // Each texture can read its file again (Texture::restorePixels), so a
 // renderer may let the pixels go after uploading them. removeUnused() runs
 // when the scene changes (Director::replaceScene, and the game's root scene

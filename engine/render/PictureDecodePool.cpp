@@ -1,0 +1,100 @@
+#include "engine/render/PictureDecodePool.h"
+
+#include <algorithm>
+
+#include "engine/base/Log.h"
+
+namespace engine {
+
+PendingPicture::Outcome PendingPicture::take(Image& image) {
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [this] { return finished_; });
+    image = std::move(image_);
+    image_ = {};
+    return outcome_;
+}
+
+void PendingPicture::abandon() {
+    std::lock_guard lock(mutex_);
+    abandoned_ = true;
+}
+
+bool PendingPicture::claim(std::vector<std::uint8_t>& bytes) {
+    std::lock_guard lock(mutex_);
+    if (abandoned_) return false;
+    bytes = std::move(bytes_);
+    return true;
+}
+
+void PendingPicture::finish(Outcome outcome, Image image) {
+    {
+        std::lock_guard lock(mutex_);
+        outcome_ = outcome;
+        image_ = std::move(image);
+        bytes_ = {};
+        finished_ = true;
+    }
+    done_.notify_all();
+}
+
+int PictureDecodePool::threadCount() {
+    int hardware = int(std::thread::hardware_concurrency());
+    return std::clamp(hardware - 1, 1, 3);
+}
+
+std::shared_ptr<PendingPicture> PictureDecodePool::decode(ImageDecoder& decoder, std::string name,
+                                                          std::vector<std::uint8_t> bytes) {
+    auto picture = std::make_shared<PendingPicture>(std::move(name), std::move(bytes));
+    {
+        std::lock_guard lock(mutex_);
+        queue_.push_back({&decoder, picture});
+        if (threads_.empty()) {
+            stopping_ = false;
+            for (int i = threadCount(); i > 0; --i) threads_.emplace_back([this] { work(); });
+        }
+    }
+    wake_.notify_one();
+    return picture;
+}
+
+void PictureDecodePool::stop() {
+    std::deque<Job> dropped;
+    std::vector<std::thread> threads;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+        dropped.swap(queue_);
+        threads.swap(threads_);
+    }
+    wake_.notify_all();
+    for (auto& job : dropped) job.picture->finish(PendingPicture::Outcome::Dropped, {});
+    for (auto& thread : threads) thread.join();
+}
+
+void PictureDecodePool::work() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;  // stop() finishes what is still queued
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        PendingPicture& picture = *job.picture;
+        std::vector<std::uint8_t> bytes;
+        if (!picture.claim(bytes)) {
+            picture.finish(PendingPicture::Outcome::Dropped, {});
+            continue;
+        }
+        Image image = job.decoder->decode(bytes);
+        if (!image.hasPixels()) {
+            log("picture not decodable: %s (%zu bytes)", picture.name_.c_str(), bytes.size());
+            picture.finish(PendingPicture::Outcome::Failed, {});
+            continue;
+        }
+        picture.finish(PendingPicture::Outcome::Decoded, std::move(image));
+    }
+}
+
+}  // namespace engine

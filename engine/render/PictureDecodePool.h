@@ -1,0 +1,82 @@
+#pragma once
+// A few worker threads that decode picture files for the texture cache, so a
+// scene's pictures decode while the game thread builds it, and side by side.
+// The game thread reads the file and its header (the size is known at once);
+// only the decode runs here. Each decode leaves its result in a
+// PendingPicture that the texture takes, waiting, when its pixels are needed.
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/render/Image.h"
+#include "engine/render/ImageDecoder.h"
+
+namespace engine {
+
+// The picture of one decode, on its way. Shared by the pool and the texture:
+// whichever lets go last frees it, so neither outlives what it uses.
+class PendingPicture {
+public:
+    enum class Outcome { Decoded, Failed, Dropped };
+
+    PendingPicture(std::string name, std::vector<std::uint8_t> bytes)
+        : name_(std::move(name)), bytes_(std::move(bytes)) {}
+
+    // Waits for the decode; the picture once (empty unless Decoded).
+    Outcome take(Image& image);
+    // Nobody will take the picture: a decode that has not started is skipped.
+    void abandon();
+
+private:
+    friend class PictureDecodePool;
+    // Worker side: the bytes to decode, or nothing when abandoned (then it counts as dropped).
+    bool claim(std::vector<std::uint8_t>& bytes);
+    void finish(Outcome outcome, Image image);
+
+    std::mutex mutex_;
+    std::condition_variable done_;
+    std::string name_;
+    std::vector<std::uint8_t> bytes_;
+    Image image_;
+    bool finished_ = false;
+    bool abandoned_ = false;
+    Outcome outcome_ = Outcome::Dropped;
+};
+
+class PictureDecodePool {
+public:
+    PictureDecodePool() = default;
+    ~PictureDecodePool() { stop(); }
+    PictureDecodePool(const PictureDecodePool&) = delete;
+    PictureDecodePool& operator=(const PictureDecodePool&) = delete;
+
+    // Queues the decode of a file's bytes with `decoder`, which must stay
+    // installed until stop(). `name` (the path) goes into the log line of a failure.
+    std::shared_ptr<PendingPicture> decode(ImageDecoder& decoder, std::string name, std::vector<std::uint8_t> bytes);
+    // Drops the queued decodes (their pictures come back Dropped), waits for
+    // the running ones and ends the threads. The next decode starts them again.
+    void stop();
+
+    // min(hardware threads - 1, 3), at least 1: the game thread keeps a core.
+    static int threadCount();
+
+private:
+    struct Job {
+        ImageDecoder* decoder = nullptr;
+        std::shared_ptr<PendingPicture> picture;
+    };
+    void work();
+
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    std::vector<std::thread> threads_;
+    bool stopping_ = false;
+};
+
+}  // namespace engine
