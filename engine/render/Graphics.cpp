@@ -41,6 +41,9 @@ void Graphics::setImageDecoder(std::unique_ptr<ImageDecoder> decoder) {
     slots().decodes.stop();
     slots().textures.clear();
     slots().decoder = std::move(decoder);
+    // Its threads are made now, before a host loads libraries in the background
+    // (making a thread waits for any library load in progress).
+    if (slots().decoder && slots().decoder->decodesOnAnyThread()) slots().decodes.start();
 }
 
 void Graphics::setFontRasterizer(std::unique_ptr<FontRasterizer> rasterizer) {

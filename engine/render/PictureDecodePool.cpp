@@ -48,13 +48,21 @@ std::shared_ptr<PendingPicture> PictureDecodePool::decode(ImageDecoder& decoder,
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({&decoder, picture});
-        if (threads_.empty()) {
-            stopping_ = false;
-            for (int i = threadCount(); i > 0; --i) threads_.emplace_back([this] { work(); });
-        }
+        startLocked();
     }
     wake_.notify_one();
     return picture;
+}
+
+void PictureDecodePool::start() {
+    std::lock_guard lock(mutex_);
+    startLocked();
+}
+
+void PictureDecodePool::startLocked() {
+    if (!threads_.empty()) return;
+    stopping_ = false;
+    for (int i = threadCount(); i > 0; --i) threads_.emplace_back([this] { work(); });
 }
 
 void PictureDecodePool::stop() {

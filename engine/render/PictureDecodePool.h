@@ -58,6 +58,10 @@ public:
     // Queues the decode of a file's bytes with `decoder`, which must stay
     // installed until stop(). `name` (the path) goes into the log line of a failure.
     std::shared_ptr<PendingPicture> decode(ImageDecoder& decoder, std::string name, std::vector<std::uint8_t> bytes);
+    // Starts the threads now, unless they run (the first decode starts them
+    // otherwise). A thread cannot be made while another thread loads a shared
+    // library, so a host starts the pool before it loads any in the background.
+    void start();
     // Drops the queued decodes (their pictures come back Dropped), waits for
     // the running ones and ends the threads. The next decode starts them again.
     void stop();
@@ -71,6 +75,7 @@ private:
         std::shared_ptr<PendingPicture> picture;
     };
     void work();
+    void startLocked();  // mutex_ held
 
     std::mutex mutex_;
     std::condition_variable wake_;

@@ -6,36 +6,78 @@
 
 namespace engine {
 
-BackgroundAudioEngine::BackgroundAudioEngine(Maker maker, std::function<void()> threadEnd)
-    : maker_([this, maker = std::move(maker), threadEnd = std::move(threadEnd)] {
+BackgroundAudioEngine::BackgroundAudioEngine(Maker maker, std::function<void()> threadEnd, Start when)
+    : started_(when == Start::Now), maker_([this, maker = std::move(maker), threadEnd = std::move(threadEnd)] {
+          {
+              std::unique_lock<std::mutex> lock(mutex_);
+              startSignal_.wait(lock, [this] { return started_; });
+              if (abandoned_) return;  // never started: nothing is loaded
+          }
           make(maker);
           if (threadEnd) threadEnd();
       }) {}
 
 BackgroundAudioEngine::~BackgroundAudioEngine() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (!started_) abandoned_ = started_ = true;
+    }
+    startSignal_.notify_one();
     if (maker_.joinable()) maker_.join();
     if (engine_) engine_->end();
 }
 
+bool BackgroundAudioEngine::Kept::empty() const {
+    return !end && !musicVolume && !effectsVolume && unloads.empty() && preloads.empty() && !stopMusic && !music;
+}
+
+void BackgroundAudioEngine::Kept::handOver(AudioEngine& engine) const {
+    // Volumes before anything sounds; the music last.
+    if (end) engine.end();
+    if (musicVolume) engine.setBackgroundMusicVolume(*musicVolume);
+    if (effectsVolume) engine.setEffectsVolume(*effectsVolume);
+    for (const std::string& path : unloads) engine.unloadEffect(path);
+    for (const std::string& path : preloads) engine.preloadEffect(path);
+    if (stopMusic) engine.stopBackgroundMusic();
+    if (music) engine.playBackgroundMusic(music->path, music->loop);
+}
+
 void BackgroundAudioEngine::make(const Maker& maker) {
     std::unique_ptr<AudioEngine> made = maker ? maker() : nullptr;
-    std::lock_guard<std::mutex> lock(mutex_);
-    engine_ = std::move(made);
-    made_ = true;
-    if (!engine_) {
+    if (!made) {
+        std::lock_guard<std::mutex> lock(mutex_);
+        made_ = true;
+        kept_ = {};
+        musicOn_ = false;
         log("audio: no audio engine; playing silence");
         return;
     }
-    // In the order the game asked: volumes before anything sounds.
-    if (musicVolume_) engine_->setBackgroundMusicVolume(*musicVolume_);
-    if (effectsVolume_) engine_->setEffectsVolume(*effectsVolume_);
-    for (const std::string& path : preloads_) engine_->preloadEffect(path);
-    if (music_) engine_->playBackgroundMusic(music_->path, music_->loop);
-    preloads_.clear();
-    music_.reset();
+    for (;;) {
+        Kept round;
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (kept_.empty()) {
+                engine_ = std::move(made);
+                made_ = true;
+                return;
+            }
+            std::swap(round, kept_);
+            handingOver_ = true;
+        }
+        round.handOver(*made);  // the game's calls meanwhile are kept for the next round
+    }
+}
+
+void BackgroundAudioEngine::start() {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        started_ = true;
+    }
+    startSignal_.notify_one();
 }
 
 void BackgroundAudioEngine::waitUntilMade() {
+    start();
     if (maker_.joinable()) maker_.join();
 }
 
@@ -43,8 +85,8 @@ void BackgroundAudioEngine::preloadEffect(std::string_view path) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (made_) {
         if (engine_) engine_->preloadEffect(path);
-    } else if (std::find(preloads_.begin(), preloads_.end(), path) == preloads_.end()) {
-        preloads_.emplace_back(path);
+    } else if (std::find(kept_.preloads.begin(), kept_.preloads.end(), path) == kept_.preloads.end()) {
+        kept_.preloads.emplace_back(path);
     }
 }
 
@@ -52,34 +94,34 @@ void BackgroundAudioEngine::unloadEffect(std::string_view path) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (made_) {
         if (engine_) engine_->unloadEffect(path);
-    } else {
-        std::erase(preloads_, path);
+    } else if (std::erase(kept_.preloads, path) == 0) {
+        kept_.unloads.emplace_back(path);  // it may have been handed over already
     }
 }
 
 unsigned BackgroundAudioEngine::playEffect(std::string_view path, bool loop) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return engine_ ? engine_->playEffect(path, loop) : 0;  // not yet there: dropped
+    return made_ && engine_ ? engine_->playEffect(path, loop) : 0;  // not yet there: dropped
 }
 
 void BackgroundAudioEngine::pauseEffect(unsigned id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->pauseEffect(id);
+    if (made_ && engine_) engine_->pauseEffect(id);
 }
 
 void BackgroundAudioEngine::resumeEffect(unsigned id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->resumeEffect(id);
+    if (made_ && engine_) engine_->resumeEffect(id);
 }
 
 void BackgroundAudioEngine::stopEffect(unsigned id) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->stopEffect(id);
+    if (made_ && engine_) engine_->stopEffect(id);
 }
 
 void BackgroundAudioEngine::stopAllEffects() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->stopAllEffects();
+    if (made_ && engine_) engine_->stopAllEffects();
 }
 
 void BackgroundAudioEngine::playBackgroundMusic(std::string_view path, bool loop) {
@@ -87,39 +129,56 @@ void BackgroundAudioEngine::playBackgroundMusic(std::string_view path, bool loop
     if (made_) {
         if (engine_) engine_->playBackgroundMusic(path, loop);
     } else {
-        music_ = Music{std::string(path), loop};
+        kept_.music = Music{std::string(path), loop};
+        musicOn_ = true;
     }
 }
 
 void BackgroundAudioEngine::stopBackgroundMusic() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->stopBackgroundMusic();
-    music_.reset();
+    if (made_) {
+        if (engine_) engine_->stopBackgroundMusic();
+    } else {
+        kept_.music.reset();
+        kept_.stopMusic = true;
+        musicOn_ = false;
+    }
 }
 
 bool BackgroundAudioEngine::isBackgroundMusicPlaying() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (!made_) return music_.has_value();  // it starts as soon as the engine is there
+    if (!made_) return musicOn_;  // it starts as soon as the engine is there
     return engine_ && engine_->isBackgroundMusicPlaying();
 }
 
 void BackgroundAudioEngine::setBackgroundMusicVolume(float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->setBackgroundMusicVolume(volume);
-    else musicVolume_ = volume;
+    if (made_) {
+        if (engine_) engine_->setBackgroundMusicVolume(volume);
+    } else {
+        kept_.musicVolume = volume;
+    }
 }
 
 void BackgroundAudioEngine::setEffectsVolume(float volume) {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->setEffectsVolume(volume);
-    else effectsVolume_ = volume;
+    if (made_) {
+        if (engine_) engine_->setEffectsVolume(volume);
+    } else {
+        kept_.effectsVolume = volume;
+    }
 }
 
 void BackgroundAudioEngine::end() {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (engine_) engine_->end();
-    preloads_.clear();
-    music_.reset();
+    if (made_) {
+        if (engine_) engine_->end();
+    } else {
+        // What was kept never starts; an engine already handed some of it is ended.
+        kept_ = {};
+        kept_.end = handingOver_;
+        musicOn_ = false;
+    }
 }
 
 }  // namespace engine

@@ -8,8 +8,11 @@
 // maker gives nothing, every call is silence from then on. `threadEnd`, when
 // given, runs last on that thread (a library's per-thread state is freed there).
 //
-// The game calls it on the game thread; every call holds one lock, which the
-// making thread also holds while it hands the kept calls over.
+// The game calls it on the game thread; every call holds one lock. The
+// making thread takes the kept calls under it and hands them over without it
+// (loading the music takes a while), round after round until none are left;
+// only then do the game's calls reach the engine directly.
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -25,7 +28,10 @@ namespace engine {
 class BackgroundAudioEngine : public AudioEngine {
 public:
     using Maker = std::function<std::unique_ptr<AudioEngine>()>;
-    explicit BackgroundAudioEngine(Maker maker, std::function<void()> threadEnd = {});
+    enum class Start { Now, OnStart };
+    // With Start::OnStart the making thread waits for start() (a host starts it
+    // after its first frame, so loading the sound libraries does not slow that frame).
+    explicit BackgroundAudioEngine(Maker maker, std::function<void()> threadEnd = {}, Start when = Start::Now);
     ~BackgroundAudioEngine() override;  // waits for the maker, then ends the engine
     BackgroundAudioEngine(const BackgroundAudioEngine&) = delete;
     BackgroundAudioEngine& operator=(const BackgroundAudioEngine&) = delete;
@@ -46,7 +52,10 @@ public:
 
     void end() override;
 
-    // Waits until the maker has returned (tests, and a host that must know).
+    // Lets the making thread begin (once; nothing with Start::Now).
+    void start();
+    // Waits until the maker has returned (tests, and a host that must know);
+    // starts the making first when it has not begun.
     void waitUntilMade();
 
 private:
@@ -56,16 +65,29 @@ private:
     bool made_ = false;
     std::unique_ptr<AudioEngine> engine_;  // null after a failed make: silence
 
-    // Kept until the engine is made.
+    // Kept until the engine is made, handed over in this order.
     struct Music {
         std::string path;
         bool loop;
     };
-    std::vector<std::string> preloads_;
-    std::optional<Music> music_;
-    std::optional<float> musicVolume_;
-    std::optional<float> effectsVolume_;
+    struct Kept {
+        bool end = false;
+        std::optional<float> musicVolume;
+        std::optional<float> effectsVolume;
+        std::vector<std::string> unloads;  // of effects handed over in an earlier round
+        std::vector<std::string> preloads;
+        bool stopMusic = false;
+        std::optional<Music> music;
+        bool empty() const;
+        void handOver(AudioEngine& engine) const;
+    };
+    Kept kept_;
+    bool handingOver_ = false;  // the engine is there and has been handed a round
+    bool musicOn_ = false;  // what isBackgroundMusicPlaying answers until the engine is made
 
+    std::condition_variable startSignal_;
+    bool started_ = false;
+    bool abandoned_ = false;  // gone before start(): the maker never runs
     std::thread maker_;  // last: it starts once everything above is there
 };
 

@@ -149,15 +149,20 @@ void DesktopProgram::installServices() {
     engine::Platform::setSettings(std::move(store));
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(options_.assetDirectory));
     // SDL_mixer and libcurl are modules of their own: the sound loads on a
-    // thread of its own beside the first frame, the network on the first request.
+    // thread of its own once the first frame is out (loading libraries holds up
+    // the other threads' memory mapping and thread making, which the first
+    // frame's picture decodes need), the network on the first request.
     const std::string audioModule = engine::BackendModule::besideProgram("velune-audio-sdl-mixer.so");
-    engine::Platform::setAudio(std::make_unique<engine::BackgroundAudioEngine>(
+    auto audio = std::make_unique<engine::BackgroundAudioEngine>(
         [audioModule] { return engine::BackendModule::make<engine::AudioEngine>(audioModule, "velune_make_audio_engine"); },
         [audioModule] {
             using ThreadEnd = void (*)();
             if (auto end = reinterpret_cast<ThreadEnd>(engine::BackendModule::openEntryPoint(audioModule, "velune_audio_thread_end")))
                 end();
-        }));
+        },
+        engine::BackgroundAudioEngine::Start::OnStart);
+    audio_ = audio.get();
+    engine::Platform::setAudio(std::move(audio));
     engine::Platform::setHttp(std::make_unique<engine::LazyHttpClient>([] {
         return engine::BackendModule::make<engine::HttpClient>(
             engine::BackendModule::besideProgram("velune-http-curl.so"), "velune_make_http_client");
@@ -179,6 +184,8 @@ void DesktopProgram::loop() {
         // exact intervals, so a script replays the same way on any machine.
         const double now = options_.headless ? double(framesRun_) * intervalSeconds
                                              : engine::FramePacer::monotonicSeconds();
+        // The sound starts loading once the first frame is out (a run of one frame never loads it).
+        if (framesRun_ == 1 && audio_) audio_->start();
         if (!frame(now)) break;
         ++framesRun_;
         if (!options_.headless) {
@@ -223,6 +230,7 @@ void DesktopProgram::shutDown() {
         engine::Platform::reset();
     });
     host_ = nullptr;
+    audio_ = nullptr;
     HostCalls::reset();
     display_.reset();
 }

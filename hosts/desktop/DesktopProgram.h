@@ -14,6 +14,7 @@
 class AutoplaySession;
 class DesktopHostCalls;
 namespace engine {
+class BackgroundAudioEngine;
 class SdlHost;
 }
 
@@ -54,6 +55,7 @@ private:
     DesktopOptions options_;
     std::unique_ptr<engine::SdlHost> display_;
     DesktopHostCalls* host_ = nullptr;  // owned by HostCalls once installed
+    engine::BackgroundAudioEngine* audio_ = nullptr;  // owned by Platform; started after the first frame
     std::optional<ScriptRunner> script_;
     std::unique_ptr<AutoplaySession> autoplay_;  // --autoplay
     std::int64_t framesRun_ = 0;

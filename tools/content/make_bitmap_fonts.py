@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Makes the two bitmap fonts of the game as AngelCode BMFont text files with one page each.
+"""Makes the two bitmap fonts of the game as AngelCode BMFont text files with their page pictures.
 
 app_fonts/score_font.fnt          white glyphs with a dark outline (numbers, short captions)
 app_fonts/score_font_noframe.fnt  the same glyphs without the outline
@@ -10,10 +10,17 @@ make_ttf_fonts.py before this). The character set is ASCII, the symbols the game
 all kana, the kanji of every text that the game draws with these fonts, and everything a
 store's price text can carry (font_charset.price_characters(): Latin letters, every
 currency sign, 税込 and the full-width forms).
+
+The glyphs go onto pages of at most PAGE_HEIGHT rows, in code point order (ASCII and the
+digits first): the game decodes the pages side by side, and a label waits only for the pages
+of the glyphs it draws. The page pictures are stored without PNG row filters, which decode in
+about half the time of filtered rows and, for these sparse pictures, compress as well.
 Run: /usr/bin/python3 make_bitmap_fonts.py ASSETS_DIR
 """
 import os
+import struct
 import sys
+import zlib
 
 from fontTools.ttLib import TTFont
 from PIL import Image, ImageDraw, ImageFont
@@ -24,6 +31,7 @@ FONT = "fonts/velune-sans-bold.ttf"  # inside the assets folder
 SIZE = 22
 OUTLINE = 2
 PAGE_WIDTH = 512
+PAGE_HEIGHT = 256
 SPACING = 2
 
 # Texts drawn with the bitmap fonts: the built-in system messages and the label formats.
@@ -92,6 +100,21 @@ BASE = SIZE + OUTLINE
 LINE_HEIGHT = SIZE + 8 + 2 * OUTLINE
 
 
+def write_png(path, page):
+    """Writes an LA picture as an 8-bit grey+alpha PNG, every row unfiltered."""
+    width, height = page.size
+    data = page.tobytes()
+    rows = b"".join(b"\0" + data[y * width * 2:(y + 1) * width * 2] for y in range(height))
+
+    def chunk(kind, body):
+        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 4, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(rows, 9))
+                + chunk(b"IEND", b""))
+
+
 def build(assets, name, framed):
     font = ImageFont.truetype(os.path.join(assets, FONT), SIZE)
     covered = TTFont(os.path.join(assets, FONT)).getBestCmap()
@@ -101,9 +124,10 @@ def build(assets, name, framed):
             continue  # drawn by the label's TrueType fallback
         img, xo, yo, adv = render_glyph(font, ch, framed)
         glyphs.append((ord(ch), img, xo, yo, adv))
-    # shelf packing in code point order
+    # shelf packing in code point order, a new page when a shelf would pass PAGE_HEIGHT
     x = y = SPACING
     row_h = 0
+    page_id = 0
     placed = []
     for cid, img, xo, yo, adv in glyphs:
         gw, gh = (img.size if img is not None else (0, 0))
@@ -111,34 +135,38 @@ def build(assets, name, framed):
             x = SPACING
             y += row_h + SPACING
             row_h = 0
-        placed.append((cid, img, x, y, gw, gh, xo, yo, adv))
+        if y + gh + SPACING > PAGE_HEIGHT:
+            page_id += 1
+            x = y = SPACING
+            row_h = 0
+        placed.append((cid, img, page_id, x, y, gw, gh, xo, yo, adv))
         x += gw + SPACING
         row_h = max(row_h, gh)
-    height = (y + row_h + SPACING + 63) // 64 * 64
-    page = Image.new("LA", (PAGE_WIDTH, height), (255, 0))
-    for cid, img, gx, gy, gw, gh, xo, yo, adv in placed:
+    pages = [Image.new("LA", (PAGE_WIDTH, PAGE_HEIGHT), (255, 0)) for _ in range(page_id + 1)]
+    for cid, img, pid, gx, gy, gw, gh, xo, yo, adv in placed:
         if img is not None:
-            page.paste(img, (gx, gy))
+            pages[pid].paste(img, (gx, gy))
     out_dir = os.path.join(assets, "app_fonts")
     os.makedirs(out_dir, exist_ok=True)
-    page_file = name + ".png"
-    page.save(os.path.join(out_dir, page_file), "PNG", optimize=True)
+    page_files = ["%s_%d.png" % (name, i) for i in range(len(pages))]
+    for page, page_file in zip(pages, page_files):
+        write_png(os.path.join(out_dir, page_file), page)
     lines = [
         'info face="Velune Score%s" size=%d bold=1 italic=0 charset="" unicode=1 stretchH=100 smooth=1 aa=1 '
         'padding=0,0,0,0 spacing=%d,%d outline=%d' % ("" if framed else " Plain", SIZE, SPACING, SPACING,
                                                        OUTLINE if framed else 0),
-        "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=1 packed=0 alphaChnl=0 redChnl=0 greenChnl=0 "
-        "blueChnl=0" % (LINE_HEIGHT, BASE, PAGE_WIDTH, height),
-        'page id=0 file="%s"' % page_file,
-        "chars count=%d" % len(placed),
+        "common lineHeight=%d base=%d scaleW=%d scaleH=%d pages=%d packed=0 alphaChnl=0 redChnl=0 greenChnl=0 "
+        "blueChnl=0" % (LINE_HEIGHT, BASE, PAGE_WIDTH, PAGE_HEIGHT, len(pages)),
     ]
-    for cid, img, gx, gy, gw, gh, xo, yo, adv in placed:
-        lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=0 chnl=15"
-                     % (cid, gx if gw else 0, gy if gh else 0, gw, gh, xo, yo, adv))
+    lines += ['page id=%d file="%s"' % (i, page_file) for i, page_file in enumerate(page_files)]
+    lines.append("chars count=%d" % len(placed))
+    for cid, img, pid, gx, gy, gw, gh, xo, yo, adv in placed:
+        lines.append("char id=%d x=%d y=%d width=%d height=%d xoffset=%d yoffset=%d xadvance=%d page=%d chnl=15"
+                     % (cid, gx if gw else 0, gy if gh else 0, gw, gh, xo, yo, adv, pid))
     lines.append("kernings count=0")
     with open(os.path.join(out_dir, name + ".fnt"), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
-    return len(placed), height
+    return len(placed), len(pages)
 
 
 def main():
@@ -146,8 +174,8 @@ def main():
         sys.stderr.write("usage: make_bitmap_fonts.py ASSETS_DIR\n")
         sys.exit(1)
     for name, framed in (("score_font", True), ("score_font_noframe", False)):
-        count, height = build(sys.argv[1], name, framed)
-        print("make_bitmap_fonts: %s %d chars, page %dx%d" % (name, count, PAGE_WIDTH, height))
+        count, pages = build(sys.argv[1], name, framed)
+        print("make_bitmap_fonts: %s %d chars, %d pages of %dx%d" % (name, count, pages, PAGE_WIDTH, PAGE_HEIGHT))
 
 
 if __name__ == "__main__":
