@@ -38,6 +38,11 @@ SdlCanvas::~SdlCanvas() {
 
 void SdlCanvas::flush() { SDL_RenderFlush(renderer_); }
 
+FrameRows SdlCanvas::rows() {
+    if (!surface_ || SDL_MUSTLOCK(surface_)) return {};
+    return {static_cast<std::uint8_t*>(surface_->pixels), surface_->pitch};
+}
+
 void SdlCanvas::present() {
     flush();
     if (!window_) return;

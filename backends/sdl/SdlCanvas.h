@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "backends/sdl/FramePixels.h"
 #include "engine/render/Image.h"
 
 struct SDL_Renderer;
@@ -34,6 +35,8 @@ public:
     void present();
     // Finishes pending drawing.
     void flush();
+    // The frame's ARGB8888 pixels, for drawing into them directly (after a flush of SDL's drawing).
+    FrameRows rows();
 
     // The frame as RGBA (opaque).
     Image snapshot();

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "backends/sdl/FramePixels.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UprightRectangle.h"
@@ -16,37 +17,36 @@ constexpr size_t kMaxScaledCopies = 64;
 constexpr long kScaledCopyExtraPixels = 256 * 256;
 }  // namespace
 
-// An uploaded texture and a few copies of it stretched to the sizes it is
-// drawn at: SDL's software renderer takes several times longer for a
-// stretched blend than for an unstretched one, and a sprite keeps its size
-// from frame to frame. The SDL renderer frees all its textures when it goes,
-// so a handle outliving its canvas frees nothing.
+// What the renderer keeps for a picture: whether it is opaque, a few copies
+// of it stretched to the sizes it is drawn at (stretching is several times
+// slower than a copy, and a sprite keeps its size from frame to frame), and,
+// only once it is drawn turned, flipped or stretched past the copies, an SDL
+// texture of it. Upright pictures are drawn from their own pixels. The SDL
+// renderer frees all its textures when it goes, so a handle outliving its
+// canvas frees nothing.
 class SdlTextureHandle : public Texture::Handle {
 public:
-    SdlTextureHandle(std::weak_ptr<SdlCanvas> canvas, SDL_Texture* whole, bool opaque, long pixels)
-        : canvas_(std::move(canvas)), whole_(whole), opaque_(opaque), budget_(4 * pixels + kScaledCopyExtraPixels) {}
+    SdlTextureHandle(std::weak_ptr<SdlCanvas> canvas, bool opaque, long pixels)
+        : canvas_(std::move(canvas)), opaque_(opaque), budget_(4 * pixels + kScaledCopyExtraPixels) {}
     ~SdlTextureHandle() override {
-        if (!canvas_.lock()) return;
-        SDL_DestroyTexture(whole_);
-        for (auto& copy : copies_) SDL_DestroyTexture(copy.texture);
+        if (whole_ && canvas_.lock()) SDL_DestroyTexture(whole_);
     }
     bool belongsTo(const SdlCanvas* canvas) const { return canvas_.lock().get() == canvas; }
-    bool hasCopies() const { return !copies_.empty(); }
     SDL_Texture* whole() const { return whole_; }
+    void setWhole(SDL_Texture* texture) { whole_ = texture; }
     // Every pixel fully opaque: drawn unfaded, it is copied, not blended.
     bool isOpaque() const { return opaque_; }
 
     struct ScaledCopy {
         SDL_Rect source;
-        int width, height;
-        SDL_Texture* texture;
+        Image image;  // RGBA, source stretched to the image's size
         std::uint64_t lastUse;
     };
-    SDL_Texture* findCopy(const SDL_Rect& source, int width, int height, std::uint64_t frame) {
+    const Image* findCopy(const SDL_Rect& source, int width, int height, std::uint64_t frame) {
         for (auto& copy : copies_) {
-            if (copy.width == width && copy.height == height && SDL_RectEquals(&copy.source, &source)) {
+            if (copy.image.width == width && copy.image.height == height && SDL_RectEquals(&copy.source, &source)) {
                 copy.lastUse = frame;
-                return copy.texture;
+                return &copy.image;
             }
         }
         return nullptr;
@@ -55,22 +55,23 @@ public:
     // recently used; a copy drawn in this frame stays whatever the budget, so
     // a picture drawn at several sizes in every frame is never stretched
     // again (the copies of one frame are bounded by what the frame draws).
-    void addCopy(ScaledCopy copy) {
-        copies_.push_back(copy);
-        copyPixels_ += long(copy.width) * copy.height;
+    const Image& addCopy(ScaledCopy copy) {
+        copyPixels_ += long(copy.image.width) * copy.image.height;
+        const std::uint64_t frame = copy.lastUse;
+        copies_.push_back(std::move(copy));
         while (copies_.size() > kMaxScaledCopies || copyPixels_ > budget_) {
             auto oldest = std::min_element(copies_.begin(), copies_.end(),
                                            [](auto& a, auto& b) { return a.lastUse < b.lastUse; });
-            if (oldest->lastUse >= copy.lastUse) break;  // all drawn in this frame
-            copyPixels_ -= long(oldest->width) * oldest->height;
-            SDL_DestroyTexture(oldest->texture);
+            if (oldest->lastUse >= frame) break;  // all drawn in this frame
+            copyPixels_ -= long(oldest->image.width) * oldest->image.height;
             copies_.erase(oldest);
         }
+        return copies_.back().image;  // the new copy is of this frame: never the one dropped
     }
 
 private:
     std::weak_ptr<SdlCanvas> canvas_;
-    SDL_Texture* whole_;
+    SDL_Texture* whole_ = nullptr;
     bool opaque_;
     long budget_;
     long copyPixels_ = 0;
@@ -88,7 +89,6 @@ SdlRenderer::SdlRenderer(std::shared_ptr<SdlCanvas> canvas) : canvas_(std::move(
 
 void SdlRenderer::beginFrame(Size windowPoints) {
     SDL_Renderer* r = canvas_->renderer();
-    uploadedThisFrame_.clear();
     scaleX_ = windowPoints.width > 0 ? float(canvas_->width()) / windowPoints.width : 1;
     scaleY_ = windowPoints.height > 0 ? float(canvas_->height()) / windowPoints.height : 1;
     clips_.clear();
@@ -99,19 +99,10 @@ void SdlRenderer::beginFrame(Size windowPoints) {
     SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
     SDL_RenderClear(r);
     SDL_SetRenderDrawBlendMode(r, SDL_BLENDMODE_BLEND);
+    sdlDrew_ = true;
 }
 
-void SdlRenderer::endFrame() {
-    canvas_->present();
-    // The pixels of a picture uploaded in this frame and drawn only at its
-    // own size go (its file is read again if it is ever drawn stretched); a
-    // stretched picture keeps them for the copies of the sizes to come.
-    for (const Texture* texture : uploadedThisFrame_) {
-        auto* handle = dynamic_cast<SdlTextureHandle*>(texture->rendererHandle());
-        if (handle && !handle->hasCopies()) texture->releasePixels();
-    }
-    uploadedThisFrame_.clear();
-}
+void SdlRenderer::endFrame() { canvas_->present(); }
 
 Vec2 SdlRenderer::toPixels(Vec2 p) const { return {p.x * scaleX_, float(canvas_->height()) - p.y * scaleY_}; }
 
@@ -156,44 +147,72 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     if (auto* handle = dynamic_cast<SdlTextureHandle*>(texture.rendererHandle());
         handle && handle->belongsTo(canvas_.get()))
         return handle;
-    // A picture that let its pixels go after an earlier upload (to another
-    // canvas: a new drawing surface) reads them back first.
+    // A picture that let its pixels go (for a renderer that uploads them)
+    // reads them back: this renderer draws from them.
     if (!texture.restorePixels()) return nullptr;
     const Image& image = texture.image();
-    SDL_Texture* whole = upload(image.pixels.data(), image.width, image.height, image.width * 4, texture.name());
-    if (!whole) {
-        texture.setRendererHandle(nullptr);
-        return nullptr;
-    }
     bool opaque = true;
     for (size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
-    auto handle = std::make_unique<SdlTextureHandle>(canvas_, whole, opaque, long(image.width) * image.height);
+    auto handle = std::make_unique<SdlTextureHandle>(canvas_, opaque, long(image.width) * image.height);
     SdlTextureHandle* raw = handle.get();
     texture.setRendererHandle(std::move(handle));
-    // Only pictures that can read their pixels again are let go; the texture
-    // cache holds them for the rest of the frame (it frees only between frames).
-    if (texture.canRestorePixels()) uploadedThisFrame_.push_back(&texture);
     return raw;
 }
 
-SDL_Texture* SdlRenderer::scaledCopy(const Texture& texture, SdlTextureHandle& handle, const SDL_Rect& source,
+SDL_Texture* SdlRenderer::wholeTexture(const Texture& texture, SdlTextureHandle& handle) {
+    if (SDL_Texture* t = handle.whole()) return t;
+    if (!texture.restorePixels()) return nullptr;
+    const Image& image = texture.image();
+    SDL_Texture* t = upload(image.pixels.data(), image.width, image.height, image.width * 4, texture.name());
+    handle.setWhole(t);
+    return t;
+}
+
+const Image* SdlRenderer::scaledCopy(const Texture& texture, SdlTextureHandle& handle, const SDL_Rect& source,
                                      int width, int height) {
-    if (SDL_Texture* t = handle.findCopy(source, width, height, frame_)) return t;
+    if (const Image* copy = handle.findCopy(source, width, height, frame_)) return copy;
     if (long(width) * height > 2L * canvas_->width() * canvas_->height()) return nullptr;  // stretched each time
-    if (!texture.restorePixels()) return nullptr;  // drawn stretched from the whole upload instead
+    if (!texture.restorePixels()) return nullptr;
     const Image& image = texture.image();
     SDL_Rect inside{0, 0, image.width, image.height}, clipped;
     if (!SDL_IntersectRect(&source, &inside, &clipped) || !SDL_RectEquals(&clipped, &source)) return nullptr;
     SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.pixels.data()), image.width,
                                                            image.height, 32, image.width * 4, SDL_PIXELFORMAT_RGBA32);
-    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGBA32);
-    SDL_Texture* t = nullptr;
-    if (from && to && SDL_SoftStretchLinear(from, &source, to, nullptr) == 0)
-        t = upload(static_cast<const std::uint8_t*>(to->pixels), width, height, to->pitch, texture.name());
+    Image stretched = Image::sizeOnly(width, height);
+    stretched.pixels.resize(size_t(width) * size_t(height) * 4);
+    SDL_Surface* to = SDL_CreateRGBSurfaceWithFormatFrom(stretched.pixels.data(), width, height, 32, width * 4,
+                                                         SDL_PIXELFORMAT_RGBA32);
+    const bool done = from && to && SDL_SoftStretchLinear(from, &source, to, nullptr) == 0;
     if (from) SDL_FreeSurface(from);
     if (to) SDL_FreeSurface(to);
-    if (t) handle.addCopy({source, width, height, t, frame_});
-    return t;
+    if (!done) return nullptr;
+    ++uploads_;
+    return &handle.addCopy({source, std::move(stretched), frame_});
+}
+
+bool SdlRenderer::drawRows(const Image& image, SDL_Rect source, SDL_Rect target, FrameModulate modulate, bool blend) {
+    // The source within the picture, the target within the frame and the clip.
+    SDL_Rect inside{0, 0, image.width, image.height}, within;
+    if (!SDL_IntersectRect(&source, &inside, &within)) return true;
+    target.x += within.x - source.x, target.y += within.y - source.y;
+    target.w = within.w, target.h = within.h;
+    SDL_Rect limit{0, 0, canvas_->width(), canvas_->height()};
+    if (!clips_.empty()) limit = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+    SDL_Rect visible;
+    if (!SDL_IntersectRect(&target, &limit, &visible)) return true;
+    FrameRows frame = canvas_->rows();
+    if (!frame.first) return false;
+    if (sdlDrew_) {  // SDL's own drawing so far lands first
+        SDL_RenderFlush(canvas_->renderer());
+        sdlDrew_ = false;
+    }
+    const int pitch = image.width * 4;
+    PictureRows rows{image.pixels.data() + std::ptrdiff_t(within.y + visible.y - target.y) * pitch +
+                         std::ptrdiff_t(within.x + visible.x - target.x) * 4,
+                     pitch};
+    frame.first += std::ptrdiff_t(visible.y) * frame.pitch + std::ptrdiff_t(visible.x) * 4;
+    drawPictureRows(rows, frame, visible.w, visible.h, modulate, blend);
+    return true;
 }
 
 void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const Vec2 (&quad)[4], Color4F modulate) {
@@ -214,27 +233,37 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
         // Drawn at its own size (a half-pixel position): keep the size, not both rounded edges.
         if (std::fabs(upright->size.width * scaleX_ - float(src.w)) < 0.5f) dst.w = src.w;
         if (std::fabs(upright->size.height * scaleY_ - float(src.h)) < 0.5f) dst.h = src.h;
-        SDL_Texture* t = handle->whole();
-        if (src.w != dst.w || src.h != dst.h) {
-            if (SDL_Texture* scaled = scaledCopy(texture, *handle, src, dst.w, dst.h)) {
-                t = scaled;
-                src = {0, 0, dst.w, dst.h};
-            }
-        }
-        SDL_SetTextureColorMod(t, r, g, b);
-        SDL_SetTextureAlphaMod(t, a);
-        SDL_SetTextureBlendMode(t, handle->isOpaque() && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const bool blend = !(handle->isOpaque() && a == 255);
         int flip = SDL_FLIP_NONE;
         if (quad[1].x < quad[0].x) flip |= SDL_FLIP_HORIZONTAL;
         if (quad[3].y < quad[0].y) flip |= SDL_FLIP_VERTICAL;
+        if (flip == SDL_FLIP_NONE) {
+            // Drawn from the picture's own pixels, or from its copy at this size.
+            const Image* pixels = nullptr;
+            SDL_Rect from = src;
+            if (src.w == dst.w && src.h == dst.h) {
+                if (texture.restorePixels()) pixels = &texture.image();
+            } else if ((pixels = scaledCopy(texture, *handle, src, dst.w, dst.h))) {
+                from = {0, 0, dst.w, dst.h};
+            }
+            if (pixels && drawRows(*pixels, from, dst, {r, g, b, a}, blend)) return;
+        }
+        // Flipped, or stretched past the copies: SDL's renderer, from an SDL texture.
+        SDL_Texture* t = wholeTexture(texture, *handle);
+        if (!t) return;
+        SDL_SetTextureColorMod(t, r, g, b);
+        SDL_SetTextureAlphaMod(t, a);
+        SDL_SetTextureBlendMode(t, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
         if (flip == SDL_FLIP_NONE)
             SDL_RenderCopy(renderer, t, &src, &dst);
         else
             SDL_RenderCopyEx(renderer, t, &src, &dst, 0, nullptr, SDL_RendererFlip(flip));
+        sdlDrew_ = true;
         return;
     }
     // Rotated or skewed: two textured triangles; the vertex colour modulates.
-    SDL_Texture* t = handle->whole();
+    SDL_Texture* t = wholeTexture(texture, *handle);
+    if (!t) return;
     SDL_SetTextureColorMod(t, 255, 255, 255);
     SDL_SetTextureAlphaMod(t, 255);
     SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
@@ -250,6 +279,7 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
     }
     static const int indices[6] = {0, 1, 2, 0, 2, 3};
     SDL_RenderGeometry(renderer, t, vertices, 4, indices, 6);
+    sdlDrew_ = true;
 }
 
 void SdlRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {
@@ -267,6 +297,7 @@ void SdlRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {
         if (a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);  // a plain fill
         SDL_RenderFillRect(renderer, &rect);
         if (a == 255) SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+        sdlDrew_ = true;
         return;
     }
     std::vector<SDL_Vertex> vertices(static_cast<size_t>(count));
@@ -278,6 +309,7 @@ void SdlRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {
     indices.reserve(size_t(count - 2) * 3);
     for (int i = 1; i + 1 < count; ++i) indices.insert(indices.end(), {0, i, i + 1});
     SDL_RenderGeometry(renderer, nullptr, vertices.data(), count, indices.data(), int(indices.size()));
+    sdlDrew_ = true;
 }
 
 void SdlRenderer::pushClip(const Rect& worldRect) {

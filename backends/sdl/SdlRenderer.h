@@ -1,21 +1,20 @@
 #pragma once
-// The engine's renderer on an SdlCanvas. Textures are uploaded to the SDL
-// renderer the first time they are drawn and keep their handle; a picture
-// drawn upright is copied (stretched once per size it is drawn at, then the
-// stretched copy is kept), a rotated or skewed one goes through textured
-// triangles. Points map to canvas pixels (y flipped); the
-// frame starts black.
+// The engine's renderer on an SdlCanvas. A picture drawn upright is drawn
+// from its own pixels into the frame (FramePixels), stretched once per size
+// it is drawn at (the stretched copy is kept); a flipped one goes through
+// SDL's renderer, a rotated or skewed one through its textured triangles,
+// from an SDL texture made the first time it is needed. Points map to canvas
+// pixels (y flipped); the frame starts black.
 //
-// CPU pixels: the renderer needs a picture's pixels for its upload and for
-// its stretched copies. A picture that can read its file again lets them go
-// at the end of the frame that uploaded it, unless it was drawn stretched
-// (then it keeps them for the sizes to come); a stretched draw of a picture
-// without pixels reads them back first. Text pictures keep theirs.
+// CPU pixels: this renderer draws from them, so every picture it draws keeps
+// them (one copy, as decoded: no converted copy beside it); a picture that
+// let them go for another renderer reads them back when first drawn here.
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "backends/sdl/FramePixels.h"
 #include "backends/sdl/SdlCanvas.h"
 #include "engine/render/Renderer.h"
 
@@ -39,7 +38,8 @@ public:
     void popClip() override;
 
     const std::shared_ptr<SdlCanvas>& canvas() const { return canvas_; }
-    // Textures uploaded so far, and draw calls of the last frame.
+    // Copies made so far for drawing (stretched copies and SDL textures), and
+    // draw calls of the last frame.
     int uploadCount() const { return uploads_; }
     int drawCallCount() const override { return drawCalls_; }
 
@@ -49,9 +49,14 @@ private:
     };
     SdlTextureHandle* handleFor(const Texture& texture);
     SDL_Texture* upload(const std::uint8_t* rgba, int width, int height, int pitch, const std::string& name);
+    // The SDL texture of the whole picture, made the first time it is needed.
+    SDL_Texture* wholeTexture(const Texture& texture, SdlTextureHandle& handle);
     // The picture region stretched to width x height once, reused while drawn at that size.
-    SDL_Texture* scaledCopy(const Texture& texture, SdlTextureHandle& handle, const SDL_Rect& source, int width,
+    const Image* scaledCopy(const Texture& texture, SdlTextureHandle& handle, const SDL_Rect& source, int width,
                             int height);
+    // Draws `source` of the picture at `target` (same size) into the frame,
+    // within the clip; false when the frame's pixels cannot be reached.
+    bool drawRows(const Image& image, SDL_Rect source, SDL_Rect target, FrameModulate modulate, bool blend);
     Vec2 toPixels(Vec2 points) const;
     PixelRect toPixelRect(const Rect& points) const;
     void applyClip();
@@ -62,7 +67,7 @@ private:
     int uploads_ = 0;
     int drawCalls_ = 0;
     std::uint64_t frame_ = 0;
-    std::vector<const Texture*> uploadedThisFrame_;
+    bool sdlDrew_ = false;  // SDL's renderer drew since its queue was last flushed
 };
 
 }  // namespace engine

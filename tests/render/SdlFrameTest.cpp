@@ -131,7 +131,7 @@ TEST_F(SdlFrameTest, RotatedPictureIsTintedOnce) {
     expectNear(at(2, 2), {0, 0, 0, 255}, 0, "outside");
 }
 
-TEST_F(SdlFrameTest, APictureLetsItsPixelsGoAfterUploadAndReadsThemBackToStretch) {
+TEST_F(SdlFrameTest, APictureIsDrawnFromItsOwnPixelsAndStretchedOncePerSize) {
     open(true);
     Scene* scene = runScene();
     scene->addChild(LayerColor::create({0, 0, 0}, 255));
@@ -143,16 +143,20 @@ TEST_F(SdlFrameTest, APictureLetsItsPixelsGoAfterUploadAndReadsThemBackToStretch
     stretched->setScale(1.5f);
     stretched->setPosition(60, 40);
     scene->addChild(stretched);
+    auto* renderer = dynamic_cast<SdlRenderer*>(&director().renderer());
+    ASSERT_NE(renderer, nullptr);
     frames(1);
-    EXPECT_FALSE(square->getTexture()->hasPixels()) << "drawn at its own size: uploaded, pixels dropped";
-    EXPECT_TRUE(stretched->getTexture()->hasPixels()) << "kept for the stretched copies";
-    EXPECT_EQ(square->getContentSize(), Size(16, 16));
+    EXPECT_TRUE(square->getTexture()->hasPixels()) << "drawn from its own pixels";
+    EXPECT_EQ(renderer->uploadCount(), 1) << "no copy of a picture drawn at its own size; one of the stretched one";
+    expectNear(at(10, 49), {128, 128, 128, 255}, 0, "square, bottom left");
 
-    square->setScale(2.5f);  // now stretched: the file is read again
+    square->setScale(2.5f);  // now stretched: one copy at that size
     frames(1);
-    EXPECT_TRUE(square->getTexture()->hasPixels());
+    EXPECT_EQ(renderer->uploadCount(), 2);
     expectNear(at(10, 10), {128, 128, 128, 255}, 0, "stretched square, top left");
     expectNear(at(49, 49), {128, 128, 128, 255}, 0, "stretched square, bottom right");
+    frames(2);
+    EXPECT_EQ(renderer->uploadCount(), 2) << "the copies are kept";
 }
 
 TEST_F(SdlFrameTest, APictureThatLetItsPixelsGoIsDrawnOnANewCanvas) {
@@ -164,6 +168,7 @@ TEST_F(SdlFrameTest, APictureThatLetItsPixelsGoIsDrawnOnANewCanvas) {
     square->setPosition(10, 10);
     scene->addChild(square);
     frames(1);
+    square->getTexture()->releasePixels();  // as after an upload by a renderer that keeps its own copy
     ASSERT_FALSE(square->getTexture()->hasPixels());
     open(true);  // a new drawing surface (the app's surface made again)
     frames(1);
@@ -250,7 +255,7 @@ TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     frames(1);
     int decodes = decoder->decodeCount(), uploads = renderer->uploadCount(), renders = fonts->renderCount();
     EXPECT_EQ(decodes, 2);  // portrait.png and the font page
-    EXPECT_EQ(uploads, 4);  // those two, the label, and the stretched copy
+    EXPECT_EQ(uploads, 1);  // the stretched copy: the rest is drawn from its own pixels
     frames(5);
     EXPECT_EQ(decoder->decodeCount(), decodes);
     EXPECT_EQ(renderer->uploadCount(), uploads);
@@ -266,7 +271,7 @@ TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     }
     frames(1);
     uploads = renderer->uploadCount();
-    EXPECT_GT(uploads, 64 + 4) << "a stretched copy for each size";
+    EXPECT_GT(uploads, 64 + 1) << "a stretched copy for each size";
     frames(3);
     EXPECT_EQ(renderer->uploadCount(), uploads);
 }
