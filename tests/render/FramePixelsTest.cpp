@@ -17,7 +17,7 @@ namespace {
 
 using engine::FrameModulate;
 
-constexpr int kSize = 16;
+constexpr int kSize = 15;  // not a multiple of four: the wide loops and the pixel-by-pixel tail both draw
 
 // A picture whose pixels run through every kind of alpha (0, 255 and between)
 // and colour, and a frame that is not black, so both sides of a blend count.
