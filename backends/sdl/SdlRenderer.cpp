@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <optional>
 
 #include "backends/sdl/FramePixels.h"
 #include "engine/base/Log.h"
@@ -17,7 +19,7 @@ constexpr size_t kMaxScaledCopies = 64;
 constexpr long kScaledCopyExtraPixels = 256 * 256;
 }  // namespace
 
-// What the renderer keeps for a picture: whether it is opaque, a few copies
+// What the renderer keeps for a picture: whether it is opaque or one colour, a few copies
 // of it stretched to the sizes it is drawn at (stretching is several times
 // slower than a copy, and a sprite keeps its size from frame to frame), and,
 // only once it is drawn turned, flipped or stretched past the copies, an SDL
@@ -26,8 +28,9 @@ constexpr long kScaledCopyExtraPixels = 256 * 256;
 // canvas frees nothing.
 class SdlTextureHandle : public Texture::Handle {
 public:
-    SdlTextureHandle(std::weak_ptr<SdlCanvas> canvas, bool opaque, long pixels)
-        : canvas_(std::move(canvas)), opaque_(opaque), budget_(4 * pixels + kScaledCopyExtraPixels) {}
+    SdlTextureHandle(std::weak_ptr<SdlCanvas> canvas, bool opaque, std::optional<std::uint32_t> oneColour, long pixels)
+        : canvas_(std::move(canvas)), opaque_(opaque), oneColour_(oneColour),
+          budget_(4 * pixels + kScaledCopyExtraPixels) {}
     ~SdlTextureHandle() override {
         if (whole_ && canvas_.lock()) SDL_DestroyTexture(whole_);
     }
@@ -36,6 +39,9 @@ public:
     void setWhole(SDL_Texture* texture) { whole_ = texture; }
     // Every pixel fully opaque: drawn unfaded, it is copied, not blended.
     bool isOpaque() const { return opaque_; }
+    // Every pixel the same (RGBA bytes in memory order): stretched, it stays
+    // that colour, so it is drawn as a fill (a screen shade), never stretched.
+    const std::optional<std::uint32_t>& oneColour() const { return oneColour_; }
 
     struct ScaledCopy {
         SDL_Rect source;
@@ -73,6 +79,7 @@ private:
     std::weak_ptr<SdlCanvas> canvas_;
     SDL_Texture* whole_ = nullptr;
     bool opaque_;
+    std::optional<std::uint32_t> oneColour_;
     long budget_;
     long copyPixels_ = 0;
     std::vector<ScaledCopy> copies_;
@@ -153,7 +160,15 @@ SdlTextureHandle* SdlRenderer::handleFor(const Texture& texture) {
     const Image& image = texture.image();
     bool opaque = true;
     for (size_t i = 3; i < image.pixels.size() && opaque; i += 4) opaque = image.pixels[i] == 255;
-    auto handle = std::make_unique<SdlTextureHandle>(canvas_, opaque, long(image.width) * image.height);
+    std::optional<std::uint32_t> oneColour;
+    if (image.hasPixels()) {
+        std::uint32_t first;
+        std::memcpy(&first, image.pixels.data(), 4);
+        bool same = true;
+        for (size_t i = 4; i < image.pixels.size() && same; i += 4) same = std::memcmp(&image.pixels[i], &first, 4) == 0;
+        if (same) oneColour = first;
+    }
+    auto handle = std::make_unique<SdlTextureHandle>(canvas_, opaque, oneColour, long(image.width) * image.height);
     SdlTextureHandle* raw = handle.get();
     texture.setRendererHandle(std::move(handle));
     return raw;
@@ -190,28 +205,48 @@ const Image* SdlRenderer::scaledCopy(const Texture& texture, SdlTextureHandle& h
     return &handle.addCopy({source, std::move(stretched), frame_});
 }
 
+std::optional<FrameRows> SdlRenderer::frameRowsAt(const SDL_Rect& target, SDL_Rect& visible) {
+    SDL_Rect limit{0, 0, canvas_->width(), canvas_->height()};
+    if (!clips_.empty()) limit = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
+    if (!SDL_IntersectRect(&target, &limit, &visible)) visible = {0, 0, 0, 0};
+    FrameRows frame = canvas_->rows();
+    if (!frame.first) return std::nullopt;
+    if (sdlDrew_) {  // SDL's own drawing so far lands first
+        SDL_RenderFlush(canvas_->renderer());
+        sdlDrew_ = false;
+    }
+    frame.first += std::ptrdiff_t(visible.y) * frame.pitch + std::ptrdiff_t(visible.x) * 4;
+    return frame;
+}
+
 bool SdlRenderer::drawRows(const Image& image, SDL_Rect source, SDL_Rect target, FrameModulate modulate, bool blend) {
     // The source within the picture, the target within the frame and the clip.
     SDL_Rect inside{0, 0, image.width, image.height}, within;
     if (!SDL_IntersectRect(&source, &inside, &within)) return true;
     target.x += within.x - source.x, target.y += within.y - source.y;
     target.w = within.w, target.h = within.h;
-    SDL_Rect limit{0, 0, canvas_->width(), canvas_->height()};
-    if (!clips_.empty()) limit = {clips_.back().x, clips_.back().y, clips_.back().w, clips_.back().h};
     SDL_Rect visible;
-    if (!SDL_IntersectRect(&target, &limit, &visible)) return true;
-    FrameRows frame = canvas_->rows();
-    if (!frame.first) return false;
-    if (sdlDrew_) {  // SDL's own drawing so far lands first
-        SDL_RenderFlush(canvas_->renderer());
-        sdlDrew_ = false;
-    }
+    std::optional<FrameRows> frame = frameRowsAt(target, visible);
+    if (!frame) return false;
+    if (visible.w <= 0 || visible.h <= 0) return true;
     const int pitch = image.width * 4;
     PictureRows rows{image.pixels.data() + std::ptrdiff_t(within.y + visible.y - target.y) * pitch +
                          std::ptrdiff_t(within.x + visible.x - target.x) * 4,
                      pitch};
-    frame.first += std::ptrdiff_t(visible.y) * frame.pitch + std::ptrdiff_t(visible.x) * 4;
-    drawPictureRows(rows, frame, visible.w, visible.h, modulate, blend);
+    drawPictureRows(rows, *frame, visible.w, visible.h, modulate, blend);
+    return true;
+}
+
+bool SdlRenderer::fillRows(std::uint32_t rgba, SDL_Rect target, FrameModulate modulate, bool blend) {
+    SDL_Rect visible;
+    std::optional<FrameRows> frame = frameRowsAt(target, visible);
+    if (!frame) return false;
+    if (visible.w <= 0 || visible.h <= 0) return true;
+    // One row of the colour, read again for every row of the fill.
+    fillRow_.resize(size_t(visible.w));
+    std::fill(fillRow_.begin(), fillRow_.end(), rgba);
+    drawPictureRows({reinterpret_cast<const std::uint8_t*>(fillRow_.data()), 0}, *frame, visible.w, visible.h,
+                    modulate, blend);
     return true;
 }
 
@@ -237,6 +272,8 @@ void SdlRenderer::drawTexture(const Texture& texture, const Rect& source, const 
         int flip = SDL_FLIP_NONE;
         if (quad[1].x < quad[0].x) flip |= SDL_FLIP_HORIZONTAL;
         if (quad[3].y < quad[0].y) flip |= SDL_FLIP_VERTICAL;
+        if (const auto& colour = handle->oneColour())
+            if (fillRows(*colour, dst, {r, g, b, a}, blend)) return;  // one colour at any size
         if (flip == SDL_FLIP_NONE) {
             // Drawn from the picture's own pixels, or from its copy at this size.
             const Image* pixels = nullptr;

@@ -11,6 +11,7 @@
 // let them go for another renderer reads them back when first drawn here.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,11 @@ private:
     // Draws `source` of the picture at `target` (same size) into the frame,
     // within the clip; false when the frame's pixels cannot be reached.
     bool drawRows(const Image& image, SDL_Rect source, SDL_Rect target, FrameModulate modulate, bool blend);
+    // Fills `target`, within the clip, with one RGBA colour (memory order) as a picture of it would draw.
+    bool fillRows(std::uint32_t rgba, SDL_Rect target, FrameModulate modulate, bool blend);
+    // The frame's rows at the part of `target` within the frame and the clip
+    // (`visible`, empty when none), SDL's queued drawing flushed first.
+    std::optional<FrameRows> frameRowsAt(const SDL_Rect& target, SDL_Rect& visible);
     Vec2 toPixels(Vec2 points) const;
     PixelRect toPixelRect(const Rect& points) const;
     void applyClip();
@@ -68,6 +74,7 @@ private:
     int drawCalls_ = 0;
     std::uint64_t frame_ = 0;
     bool sdlDrew_ = false;  // SDL's renderer drew since its queue was last flushed
+    std::vector<std::uint32_t> fillRow_;  // kept between fills
 };
 
 }  // namespace engine

@@ -131,7 +131,7 @@ TEST_F(SdlFrameTest, RotatedPictureIsTintedOnce) {
     expectNear(at(2, 2), {0, 0, 0, 255}, 0, "outside");
 }
 
-TEST_F(SdlFrameTest, APictureIsDrawnFromItsOwnPixelsAndStretchedOncePerSize) {
+TEST_F(SdlFrameTest, APictureIsDrawnFromItsOwnPixelsStretchedOncePerSizeAndOneColourIsAFill) {
     open(true);
     Scene* scene = runScene();
     scene->addChild(LayerColor::create({0, 0, 0}, 255));
@@ -150,11 +150,13 @@ TEST_F(SdlFrameTest, APictureIsDrawnFromItsOwnPixelsAndStretchedOncePerSize) {
     EXPECT_EQ(renderer->uploadCount(), 1) << "no copy of a picture drawn at its own size; one of the stretched one";
     expectNear(at(10, 49), {128, 128, 128, 255}, 0, "square, bottom left");
 
-    square->setScale(2.5f);  // now stretched: one copy at that size
+    square->setScale(2.5f);  // stretched, but one colour: filled, no copy
+    stretched->setScale(1.25f);  // a second size: one more copy
     frames(1);
     EXPECT_EQ(renderer->uploadCount(), 2);
     expectNear(at(10, 10), {128, 128, 128, 255}, 0, "stretched square, top left");
     expectNear(at(49, 49), {128, 128, 128, 255}, 0, "stretched square, bottom right");
+    expectNear(at(9, 9), {0, 0, 0, 255}, 0, "outside the stretched square");
     frames(2);
     EXPECT_EQ(renderer->uploadCount(), 2) << "the copies are kept";
 }
@@ -264,10 +266,10 @@ TEST_F(SdlFrameTest, SteadyFramesDecodeUploadAndRenderNothingAnew) {
     // One picture at more sizes in every frame than the renderer keeps
     // stretched copies of when they are not all in use: none is stretched again.
     for (int i = 0; i < 120; ++i) {
-        auto square = Sprite::create("square.png");
-        square->setScaleX(1.0f + 0.1f * float(i % 10 + 1));  // 120 sizes
-        square->setScaleY(1.0f + 0.1f * float(i / 10 + 1));
-        scene->addChild(square, 5);
+        auto picture = Sprite::create("portrait.png");
+        picture->setScaleX(1.0f + 0.1f * float(i % 10 + 1));  // 120 sizes
+        picture->setScaleY(1.0f + 0.1f * float(i / 10 + 1));
+        scene->addChild(picture, 5);
     }
     frames(1);
     uploads = renderer->uploadCount();
