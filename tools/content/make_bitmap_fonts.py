@@ -11,9 +11,11 @@ all kana, the kanji of every text that the game draws with these fonts, and ever
 store's price text can carry (font_charset.price_characters(): Latin letters, every
 currency sign, 税込 and the full-width forms).
 
-The glyphs go onto pages of at most PAGE_HEIGHT rows, in code point order (ASCII and the
-digits first): the game decodes the pages side by side, and a label waits only for the pages
-of the glyphs it draws. The page pictures are stored without PNG row filters, which decode in
+The glyphs go onto pages of at most PAGE_HEIGHT rows: first the characters of the game's own
+texts (ASCII, kana and the texts below), then those only a store's price can carry, each
+part in code point order. So the game's labels draw from the first page (one texture, so the
+GL renderer draws a label in one batch), the game decodes the pages side by side, and a label
+waits only for the pages of the glyphs it draws. The page pictures are stored without PNG row filters, which decode in
 about half the time of filtered rows and, for these sparse pictures, compress as well.
 Run: /usr/bin/python3 make_bitmap_fonts.py ASSETS_DIR
 """
@@ -31,7 +33,7 @@ FONT = "fonts/velune-sans-bold.ttf"  # inside the assets folder
 SIZE = 22
 OUTLINE = 2
 PAGE_WIDTH = 512
-PAGE_HEIGHT = 256
+PAGE_HEIGHT = 512
 SPACING = 2
 
 # Texts drawn with the bitmap fonts: the built-in system messages and the label formats.
@@ -61,15 +63,21 @@ LABEL_TEXTS = [
 ]
 
 
-def charset():
+def text_characters():
+    """The characters of the game's own texts."""
     chars = set(chr(c) for c in range(32, 127))
-    chars.update(font_charset.price_characters())
     chars.update(chr(c) for c in range(0x3041, 0x3097))  # hiragana
     chars.update(chr(c) for c in range(0x30A1, 0x30FB))  # katakana
     chars.update("ー\u3000")
     for text in SYSTEM_MESSAGES + LABEL_TEXTS:
         chars.update(ch for ch in text if ch != "\n")
-    return sorted(chars)
+    return chars
+
+
+def charset():
+    """Every character of the fonts: the game's texts first, then the rest of a price's."""
+    texts = text_characters()
+    return sorted(texts) + sorted(set(font_charset.price_characters()) - texts)
 
 
 def render_glyph(font, ch, framed):
