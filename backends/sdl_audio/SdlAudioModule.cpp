@@ -1,5 +1,6 @@
 // The entry points of the audio module: the program opens it on a thread of
-// its own at start, so SDL_mixer and its decoders load beside the first frame.
+// its own once the first frame is out, so SDL_mixer and its decoders load
+// while the game runs, not before it shows.
 #include <SDL.h>
 
 #include "backends/sdl_audio/SdlAudioEngine.h"
