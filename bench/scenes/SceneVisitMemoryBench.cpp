@@ -1,4 +1,5 @@
-// Peak resident memory of a session that visits every scene ten times (the
+// Peak resident memory of a session that visits every scene ten times by the
+// tab bar (the
 // field, composing, the shop with its dia store, the info scene with its
 // card list and a card's detail), drawn offscreen at 640 x 960 by the SDL
 // software renderer, on a save with the whole collection. Sounds go through
@@ -82,7 +83,8 @@ void BM_VisitEverySceneTenTimes(benchmark::State& state) {
     for (auto _ : state) {
         for (int round = 1; root && round <= kRounds; ++round) {
             for (int scene : {0, 1, 2, 3}) {
-                root->changeScene(scene);
+                // As the player goes there: by the tab bar (the current scene's tab does nothing).
+                root->eventFromView("bottomButtonPressed", engine::Value(scene + 1));
                 frames(60);
                 if (auto* shop = dynamic_cast<ShoppingScene*>(root->getCurrentScene())) {
                     shop->onPurchaseItem();

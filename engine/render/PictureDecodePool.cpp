@@ -8,6 +8,13 @@ namespace engine {
 
 PendingPicture::Outcome PendingPicture::take(Image& image) {
     std::unique_lock lock(mutex_);
+    if (!finished_ && !claimed_ && !abandoned_ && decoder_) {
+        claimed_ = true;
+        std::vector<std::uint8_t> bytes = std::move(bytes_);
+        lock.unlock();
+        decodeAndFinish(*decoder_, bytes);
+        lock.lock();
+    }
     done_.wait(lock, [this] { return finished_; });
     image = std::move(image_);
     image_ = {};
@@ -21,9 +28,29 @@ void PendingPicture::abandon() {
 
 bool PendingPicture::claim(std::vector<std::uint8_t>& bytes) {
     std::lock_guard lock(mutex_);
-    if (abandoned_) return false;
+    if (abandoned_ || claimed_) return false;
+    claimed_ = true;
     bytes = std::move(bytes_);
     return true;
+}
+
+void PendingPicture::decodeAndFinish(ImageDecoder& decoder, const std::vector<std::uint8_t>& bytes) {
+    Image image = decoder.decode(bytes);
+    if (!image.hasPixels()) {
+        log("picture not decodable: %s (%zu bytes)", name_.c_str(), bytes.size());
+        finish(Outcome::Failed, {});
+        return;
+    }
+    finish(Outcome::Decoded, std::move(image));
+}
+
+void PendingPicture::dropUnlessTaken() {
+    bool drop;
+    {
+        std::lock_guard lock(mutex_);
+        drop = !claimed_;  // abandoned; a claimed one is finished by its taker
+    }
+    if (drop) finish(Outcome::Dropped, {});
 }
 
 void PendingPicture::finish(Outcome outcome, Image image) {
@@ -44,7 +71,7 @@ int PictureDecodePool::threadCount() {
 
 std::shared_ptr<PendingPicture> PictureDecodePool::decode(ImageDecoder& decoder, std::string name,
                                                           std::vector<std::uint8_t> bytes) {
-    auto picture = std::make_shared<PendingPicture>(std::move(name), std::move(bytes));
+    auto picture = std::make_shared<PendingPicture>(std::move(name), std::move(bytes), &decoder);
     {
         std::lock_guard lock(mutex_);
         queue_.push_back({&decoder, picture});
@@ -52,6 +79,19 @@ std::shared_ptr<PendingPicture> PictureDecodePool::decode(ImageDecoder& decoder,
     }
     wake_.notify_one();
     return picture;
+}
+
+void PictureDecodePool::hold() {
+    std::lock_guard lock(mutex_);
+    ++holds_;
+}
+
+void PictureDecodePool::release() {
+    {
+        std::lock_guard lock(mutex_);
+        if (holds_ > 0) --holds_;
+    }
+    wake_.notify_all();
 }
 
 void PictureDecodePool::start() {
@@ -71,6 +111,7 @@ void PictureDecodePool::stop() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        holds_ = 0;
         dropped.swap(queue_);
         threads.swap(threads_);
     }
@@ -84,7 +125,7 @@ void PictureDecodePool::work() {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || (holds_ == 0 && !queue_.empty()); });
             if (stopping_) return;  // stop() finishes what is still queued
             job = std::move(queue_.front());
             queue_.pop_front();
@@ -92,16 +133,10 @@ void PictureDecodePool::work() {
         PendingPicture& picture = *job.picture;
         std::vector<std::uint8_t> bytes;
         if (!picture.claim(bytes)) {
-            picture.finish(PendingPicture::Outcome::Dropped, {});
+            picture.dropUnlessTaken();
             continue;
         }
-        Image image = job.decoder->decode(bytes);
-        if (!image.hasPixels()) {
-            log("picture not decodable: %s (%zu bytes)", picture.name_.c_str(), bytes.size());
-            picture.finish(PendingPicture::Outcome::Failed, {});
-            continue;
-        }
-        picture.finish(PendingPicture::Outcome::Decoded, std::move(image));
+        picture.decodeAndFinish(*job.decoder, bytes);
     }
 }
 

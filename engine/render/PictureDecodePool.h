@@ -24,27 +24,36 @@ class PendingPicture {
 public:
     enum class Outcome { Decoded, Failed, Dropped };
 
-    PendingPicture(std::string name, std::vector<std::uint8_t> bytes)
-        : name_(std::move(name)), bytes_(std::move(bytes)) {}
+    PendingPicture(std::string name, std::vector<std::uint8_t> bytes, ImageDecoder* decoder = nullptr)
+        : name_(std::move(name)), bytes_(std::move(bytes)), decoder_(decoder) {}
 
-    // Waits for the decode; the picture once (empty unless Decoded).
+    // The picture once (empty unless Decoded). A decode no worker has begun
+    // runs here, on the caller's thread (a held pool never keeps it waiting);
+    // otherwise it waits for the worker.
     Outcome take(Image& image);
     // Nobody will take the picture: a decode that has not started is skipped.
     void abandon();
 
 private:
     friend class PictureDecodePool;
-    // Worker side: the bytes to decode, or nothing when abandoned (then it counts as dropped).
+    // The bytes to decode, for the first to ask (a worker or the taker);
+    // false when abandoned or already claimed.
     bool claim(std::vector<std::uint8_t>& bytes);
     void finish(Outcome outcome, Image image);
+    // A worker found it claimed or abandoned: an abandoned one counts as dropped.
+    void dropUnlessTaken();
+    // Decodes claimed bytes and finishes (one log line when they do not decode).
+    void decodeAndFinish(ImageDecoder& decoder, const std::vector<std::uint8_t>& bytes);
 
     std::mutex mutex_;
     std::condition_variable done_;
     std::string name_;
     std::vector<std::uint8_t> bytes_;
+    ImageDecoder* decoder_;
     Image image_;
     bool finished_ = false;
     bool abandoned_ = false;
+    bool claimed_ = false;
     Outcome outcome_ = Outcome::Dropped;
 };
 
@@ -62,6 +71,11 @@ public:
     // otherwise). A thread cannot be made while another thread loads a shared
     // library, so a host starts the pool before it loads any in the background.
     void start();
+    // While held, queued decodes wait (a scene change holds the pool while it
+    // builds the new scene, until the old scene's pictures are freed, so the
+    // two never take memory together). Holds nest; stop() ends them.
+    void hold();
+    void release();
     // Drops the queued decodes (their pictures come back Dropped), waits for
     // the running ones and ends the threads. The next decode starts them again.
     void stop();
@@ -82,6 +96,7 @@ private:
     std::deque<Job> queue_;
     std::vector<std::thread> threads_;
     bool stopping_ = false;
+    int holds_ = 0;
 };
 
 }  // namespace engine

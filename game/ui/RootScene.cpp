@@ -115,7 +115,7 @@ PelkaButtonListView* RootScene::getTabBar() const {
     return dynamic_cast<PelkaButtonListView*>(getChildByTag(kTabBarTag));
 }
 
-void RootScene::changeScene(int sceneNumber) {
+void RootScene::changeScene(int sceneNumber, OldScene oldScene) {
     if (currentSceneNumber_ == kEvolutionScene) {
         if (PelkaButtonListView* bar = getTabBar()) {
             bar->stopAllActions();
@@ -125,24 +125,42 @@ void RootScene::changeScene(int sceneNumber) {
         }
     }
     currentSceneNumber_ = sceneNumber;
+    const bool releaseNow = oldScene == OldScene::NotCalling && currentScene_;
     if (currentScene_) {
         RefPtr<BaseScene> old = std::move(currentScene_);
         currentScene_ = nullptr;
         old->prepareForRelease();
         old->removeFromParent();
-        retiredScenes_.push_back(old);
-        scheduleOnce(
-            [this](float) {
-                retiredScenes_.clear();
-                // The pictures only the old scene drew go with it.
+        if (!releaseNow) {
+            retiredScenes_.push_back(old);
+            scheduleOnce(
+                [this](float) {
+                    retiredScenes_.clear();
+                    // The pictures only the old scene drew go with it.
+                    engine::Graphics::textureCache().removeUnused();
+                },
+                0, "releaseRetiredScenes");
+        }
+    }  // released here unless retired
+    {
+        // The new scene's pictures queue while it is built and decode once
+        // the old scene's own pictures are gone (the ones both use stay).
+        struct HeldDecodes {
+            bool held;
+            explicit HeldDecodes(bool hold) : held(hold) {
+                if (held) engine::Graphics::pictureDecodes().hold();
+            }
+            ~HeldDecodes() {
+                if (!held) return;
                 engine::Graphics::textureCache().removeUnused();
-            },
-            0, "releaseRetiredScenes");
-    }
-    currentScene_ = SceneFactory::create(sceneNumber, this);
-    if (currentScene_) {
-        addChild(currentScene_, 0);
-        currentScene_->setPosition(0, 0);
+                engine::Graphics::pictureDecodes().release();
+            }
+        } decodes(releaseNow);
+        currentScene_ = SceneFactory::create(sceneNumber, this);
+        if (currentScene_) {
+            addChild(currentScene_, 0);
+            currentScene_->setPosition(0, 0);
+        }
     }
     for (int tag : {kTabBarTag, kBannerPlaceholderTag})
         if (engine::Node* node = getChildByTag(tag)) node->setZOrder(0);
@@ -210,7 +228,7 @@ void RootScene::eventFromView(const std::string& name, const Value& object) {
         }
         PelkaSoundManager::sharedManager()->pauseAllSound();
         PelkaSoundManager::playCommandButtonSound();
-        changeScene(button - 1);
+        changeScene(button - 1, OldScene::NotCalling);  // the tab bar is the root's, not the old scene's
     } else if (name == "lockBottomTab") {
         if (PelkaButtonListView* bar = getTabBar()) bar->changeTouchableState(false);
     } else if (name == "unLockBottomTab") {

@@ -32,8 +32,13 @@ public:
     static engine::RefPtr<RootScene> create();
     bool init() override;
 
-    // Replaces the current game scene with a new one of the number.
-    void changeScene(int sceneNumber);
+    // Replaces the current game scene with a new one of the number. The old
+    // scene is released in the next frame, as the change may come from its own
+    // handlers; a change that does not (the tab bar's) releases it, and the
+    // pictures only it drew, before the new one's pictures decode, so the two
+    // scenes never take memory together.
+    enum class OldScene { MayBeCalling, NotCalling };
+    void changeScene(int sceneNumber, OldScene oldScene = OldScene::MayBeCalling);
     // Dialog row n of the tutorial master, every time it is asked.
     void onDialogMsg(int number);
     // Row n once in the life of the saved game (tutorial 1 is marked shown

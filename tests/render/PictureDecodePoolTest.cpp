@@ -1,12 +1,14 @@
 // Picture files decoded on the decode pool: the size at once, the pixels by
 // the first frame; a cache emptied with decodes in flight; a file whose
-// header is fine but whose body is not.
+// header is fine but whose body is not; a held pool.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "backends/sdl/SdlHost.h"
 #include "backends/sdl/SdlImageDecoder.h"
@@ -139,4 +141,21 @@ TEST_F(PictureDecodePoolTest, AGoodHeaderOverABadBodyKeepsItsSizeDrawsNothingAnd
     EXPECT_EQ(capture.lines().size(), 2u);
     EXPECT_TRUE(capture.contains("missing.png"));
     fs::remove_all(folder);
+}
+
+TEST_F(PictureDecodePoolTest, AHeldPoolWaitsButAPictureNeededNowDecodesOnTheCallersThread) {
+    Platform::setFiles(std::make_unique<FolderAssetFiles>(fixtureDir()));
+    PictureDecodePool& pool = Graphics::pictureDecodes();
+    pool.hold();
+    auto needed = Graphics::textureCache().addImage("portrait.png");
+    auto queued = Graphics::textureCache().addImage("landscape.jpg");
+    ASSERT_TRUE(needed && queued);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(decoder().decodeCount(), 0) << "held: no worker decodes";
+    EXPECT_TRUE(needed->hasPixels()) << "read now: decoded here, not waited for";
+    EXPECT_EQ(decoder().decodeCount(), 1);
+
+    pool.release();
+    EXPECT_TRUE(queued->hasPixels());
+    EXPECT_EQ(decoder().decodeCount(), 2) << "each picture decoded once";
 }

@@ -108,7 +108,7 @@ TEST_F(RootSceneTest, TabBarChangesSceneExceptForTheOneShown) {
     EXPECT_TRUE(audio_->effects.empty());
     EXPECT_TRUE(journal_.empty());
 
-    engine::Node* field = root_->getCurrentScene();
+    engine::RefPtr<engine::Node> field(root_->getCurrentScene());
     tapTab(3);
     EXPECT_EQ(root_->getCurrentSceneNumber(), 2);
     EXPECT_EQ(bar()->getActiveButtonId(), 3);
@@ -117,7 +117,11 @@ TEST_F(RootSceneTest, TabBarChangesSceneExceptForTheOneShown) {
     ASSERT_EQ(audio_->effects.size(), 1u);
     EXPECT_EQ(audio_->effects[0].path, "Sounds/se_button.mp3");
     EXPECT_EQ(field->getParent(), nullptr);
-    frames(1);  // the old scene goes with the frame
+    // The tab bar is the root's, so the root lets the old scene go at once
+    // (only this test holds it now), before the new scene's pictures decode.
+    EXPECT_EQ(field->referenceCount(), 1);
+    field = nullptr;
+    frames(1);
 
     tapTab(4);
     EXPECT_EQ(root_->getCurrentSceneNumber(), 3);
