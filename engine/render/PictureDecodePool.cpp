@@ -7,14 +7,8 @@
 namespace engine {
 
 PendingPicture::Outcome PendingPicture::take(Image& image) {
+    if (std::vector<std::uint8_t> bytes; decoder_ && claim(bytes)) decodeAndFinish(*decoder_, bytes);
     std::unique_lock lock(mutex_);
-    if (!finished_ && !claimed_ && !abandoned_ && decoder_) {
-        claimed_ = true;
-        std::vector<std::uint8_t> bytes = std::move(bytes_);
-        lock.unlock();
-        decodeAndFinish(*decoder_, bytes);
-        lock.lock();
-    }
     done_.wait(lock, [this] { return finished_; });
     image = std::move(image_);
     image_ = {};
@@ -28,7 +22,7 @@ void PendingPicture::abandon() {
 
 bool PendingPicture::claim(std::vector<std::uint8_t>& bytes) {
     std::lock_guard lock(mutex_);
-    if (abandoned_ || claimed_) return false;
+    if (abandoned_ || claimed_ || finished_) return false;
     claimed_ = true;
     bytes = std::move(bytes_);
     return true;
@@ -116,7 +110,7 @@ void PictureDecodePool::stop() {
         threads.swap(threads_);
     }
     wake_.notify_all();
-    for (auto& job : dropped) job.picture->finish(PendingPicture::Outcome::Dropped, {});
+    for (auto& job : dropped) job.picture->dropUnlessTaken();
     for (auto& thread : threads) thread.join();
 }
 

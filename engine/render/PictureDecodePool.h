@@ -37,10 +37,10 @@ public:
 private:
     friend class PictureDecodePool;
     // The bytes to decode, for the first to ask (a worker or the taker);
-    // false when abandoned or already claimed.
+    // false when abandoned, already claimed or finished.
     bool claim(std::vector<std::uint8_t>& bytes);
     void finish(Outcome outcome, Image image);
-    // A worker found it claimed or abandoned: an abandoned one counts as dropped.
+    // Not to be decoded here: unless its taker claimed it (and finishes it), it counts as dropped.
     void dropUnlessTaken();
     // Decodes claimed bytes and finishes (one log line when they do not decode).
     void decodeAndFinish(ImageDecoder& decoder, const std::vector<std::uint8_t>& bytes);
