@@ -17,33 +17,8 @@
 namespace engine {
 
 class Value;
+class ValueDict;
 using ValueArray = std::vector<Value>;
-
-// String keys to values, iterated in the order keys were first set.
-class ValueDict {
-public:
-    using Entry = std::pair<std::string, Value>;
-
-    // Sets or replaces; a replaced key keeps its place.
-    void set(std::string_view key, Value value);
-    // nullptr when the key is absent.
-    const Value* find(std::string_view key) const;
-    Value* find(std::string_view key);
-    // The value, or nothing when absent.
-    const Value& get(std::string_view key) const;
-    bool contains(std::string_view key) const { return find(key) != nullptr; }
-    bool erase(std::string_view key);
-    void clear() { entries_.clear(); }
-
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const std::vector<Entry>& entries() const { return entries_; }
-    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
-
-private:
-    std::vector<Entry> entries_;
-};
 
 class Value {
 public:
@@ -105,6 +80,33 @@ private:
     std::variant<std::monostate, std::int32_t, float, std::string, std::shared_ptr<ValueArray>,
                  std::shared_ptr<ValueDict>, RefPtr<Ref>>
         data_;
+};
+
+// String keys to values, iterated in the order keys were first set. Defined
+// after Value: its inline members need Value complete (libc++ requires it).
+class ValueDict {
+public:
+    using Entry = std::pair<std::string, Value>;
+
+    // Sets or replaces; a replaced key keeps its place.
+    void set(std::string_view key, Value value);
+    // nullptr when the key is absent.
+    const Value* find(std::string_view key) const;
+    Value* find(std::string_view key);
+    // The value, or nothing when absent.
+    const Value& get(std::string_view key) const;
+    bool contains(std::string_view key) const { return find(key) != nullptr; }
+    bool erase(std::string_view key);
+    void clear() { entries_.clear(); }
+
+    size_t size() const { return entries_.size(); }
+    bool empty() const { return entries_.empty(); }
+    const std::vector<Entry>& entries() const { return entries_; }
+    std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
+    std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+
+private:
+    std::vector<Entry> entries_;
 };
 
 }  // namespace engine
