@@ -101,13 +101,13 @@ TEST_F(EvolveConfirmViewsTest, TheSpecialGachaHasOnlyTheDiaRowOneRowHigher) {
 }
 
 TEST_F(EvolveConfirmViewsTest, PayingReportsTheGachaThenClosesAndCancelClosesWithNothing) {
-    RefPtr<EvolveGachaConfirmView> view = openGacha(2, 0, 7);  // held: the dialog removes itself
+    RefPtr<EvolveGachaConfirmView> view = openGacha(2, 0, 5);  // exactly the price; held: the dialog removes itself
     tapNode(view->getPayButton(EvolveGachaConfirmView::kPayByMoney));  // disabled: nothing
     EXPECT_TRUE(listener_.events.empty());
     tapNode(view->getPayButton(EvolveGachaConfirmView::kPayByDia));
     EXPECT_EQ(listener_.events, (std::vector<std::string>{"onExecGacha 2 2 5", "onCloseEvolveGachaConfirmView 1"}));
     EXPECT_EQ(view->getParent(), nullptr);
-    EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 7) << "the scene pays, not the dialog";
+    EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 5) << "the scene pays, not the dialog";
 
     listener_.events.clear();
     view = openGacha(1, 20000, 0);

@@ -189,6 +189,7 @@ TEST_F(FieldSceneTest, RecoveringPlatesCostsOneDiaAndFillsEveryFreeSlot) {
     EXPECT_EQ(field_->getObject("currentPurchaseItem")->getZOrder(), 55);
     EXPECT_TRUE(confirm->getOkButton()->isEnabled());
     frames(15);
+    advance(5);  // within the plate interval: the timer brings none
     tapNode(confirm->getOkButton());
     frames(1);
     EXPECT_EQ(confirmView(), nullptr);
@@ -196,7 +197,9 @@ TEST_F(FieldSceneTest, RecoveringPlatesCostsOneDiaAndFillsEveryFreeSlot) {
     EXPECT_EQ(getInt(SettingsKeys::kCurrentPlateNum), 8);
     EXPECT_EQ(PelkaGlobalData::getCurrentPurchaseItemValue(), dia - 1);
     EXPECT_EQ(field_->getObject("currentPurchaseItem")->getZOrder(), 5);
-    EXPECT_EQ(getText(SettingsKeys::kLastProductFeedDate), TextNumber::fromUnsigned(kNow));
+    // The plate timer counts from the refill, in play and after a restart.
+    EXPECT_EQ(getText(SettingsKeys::kLastProductFeedDate), TextNumber::fromUnsigned(kNow + 5));
+    EXPECT_EQ(PelkaGlobalData::sharedManager()->lastProductFeedDate, kNow + 5);
     EXPECT_EQ(dialogRows(), std::vector<int>{37});
 }
 

@@ -184,11 +184,17 @@ TEST_F(ShareBoostTest, RightAfterAnEvolutionTheReviewPromptWaits) {
 TEST_F(ShareBoostTest, TheReviewPromptNeedsLevelFiveAndNoAnswerYet) {
     setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 25), 0);
     launch();
-    field_->drawReviewDialog();
-    EXPECT_TRUE(dialogRows().empty());
-    setInt(SettingsKeys::kCurrentPlayerLv, 5);
-    field_->drawReviewDialog();
-    EXPECT_EQ(dialogRows(), std::vector<int>{25});
+    struct Step {
+        int level, answer;  // the review flag: 0 none yet, 1 yes not yet paid, 2 paid
+        bool prompted;
+    };
+    for (Step s : {Step{1, 0, false}, Step{4, 0, false}, Step{5, 2, false}, Step{5, 1, false}, Step{5, 0, true}}) {
+        setInt(SettingsKeys::kCurrentPlayerLv, s.level);
+        setInt(SettingsKeys::kReviewFlag, s.answer);
+        field_->drawReviewDialog();
+        EXPECT_EQ(dialogRows(), s.prompted ? std::vector<int>{25} : std::vector<int>{})
+            << "level " << s.level << ", answer " << s.answer;
+    }
 }
 
 }  // namespace
