@@ -236,7 +236,27 @@ TEST_F(FieldSceneTest, RecoveringWithEightPlatesOrWithoutDiaCostsNothing) {
     }(), field_);
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->getOkButton()->isEnabled());
-    EXPECT_NE(view->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag), nullptr);
+    ASSERT_NE(view->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag), nullptr);
+    EXPECT_TRUE(view->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag)->isVisible());
+}
+
+TEST_F(FieldSceneTest, DiaThatArriveWhileTheRefillQuestionIsOpenEnableItsOK) {
+    setInt(SettingsKeys::kCurrentPlateNum, 3);
+    setInt(SettingsKeys::kCurrentPurchaseItem, 0);
+    launch();
+    field_->eventFromView("onRecoverPlate", Value());
+    UsePuchaseItemConfirmView* confirm = confirmView();
+    ASSERT_NE(confirm, nullptr);
+    frames(15);
+    EXPECT_FALSE(confirm->getOkButton()->isEnabled());
+    PelkaGlobalData::addPurchaseItemValue(5);  // a purchase settled elsewhere
+    frames(1);
+    EXPECT_TRUE(confirm->getOkButton()->isEnabled());
+    EXPECT_FALSE(confirm->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag)->isVisible());
+    tapNode(confirm->getOkButton());
+    frames(1);
+    EXPECT_EQ(plateCount(), 8u);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentPurchaseItem), 4);
 }
 
 TEST_F(FieldSceneTest, TheFeedButtonWaitsForTutorialSix) {
