@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,6 +84,7 @@ private:
     };
     Kept kept_;
     bool handingOver_ = false;  // the engine is there and has been handed a round
+    std::set<std::string> handedPreloads_;  // preloads handed over in a round, not unloaded since
     bool musicOn_ = false;  // what isBackgroundMusicPlaying answers until the engine is made
 
     std::condition_variable startSignal_;

@@ -197,6 +197,13 @@ void RootScene::onDialogMsg(int number) {
 
 void RootScene::onTutorialEvent(int number) {
     if (PelkaGlobalData::getTutorialState(number) != 0) return;
+    // A question counts as seen once it is answered (below), so one that was
+    // open when the app was killed is asked again; meanwhile it is asked once.
+    const bool question = DialogTutorialView::isYesNoRow(number);
+    if (question)
+        for (auto& child : getChildren())
+            if (auto* open = dynamic_cast<DialogTutorialView*>(child.get()); open && open->getRowNumber() == number)
+                return;
     Value row = tutorialRow(number);
     if (row.isNull()) return;
     if (TextNumber::toInt(row.at(1).asString()) != 0) {
@@ -210,7 +217,7 @@ void RootScene::onTutorialEvent(int number) {
     } else {
         showDialogRow(row);
     }
-    if (number != 1) PelkaGlobalData::setTutorialState(number);
+    if (number != 1 && !question) PelkaGlobalData::setTutorialState(number);
 }
 
 void RootScene::eventFromView(const std::string& name, const Value& object) {
@@ -235,6 +242,9 @@ void RootScene::eventFromView(const std::string& name, const Value& object) {
         if (PelkaButtonListView* bar = getTabBar()) bar->changeTouchableState(true);
     } else if (name == "onTutorialDialogDone" || name == "onTutorialDialogDoneWithYes") {
         if (RefPtr<BaseScene> scene = currentScene_) scene->eventFromView(name, Value(object.asInt()));
+        // Stored after the scene has handled the answer (the review prompt's
+        // yes stores its flag first), so a kill in between asks again.
+        if (DialogTutorialView::isYesNoRow(object.asInt())) PelkaGlobalData::setTutorialState(object.asInt());
         // The scene may have changed meanwhile; the current one is told.
         if (RefPtr<BaseScene> scene = currentScene_) scene->onFullScreenEvent(name == "onTutorialDialogDoneWithYes");
     } else if (name == "onTextTutorialDone") {
