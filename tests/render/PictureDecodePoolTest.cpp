@@ -227,16 +227,15 @@ TEST(PictureDecodePoolStopTest, StoppingThePoolLeavesAPictureItsTakerDecodesToTh
     decoder.waitUntilADecodeRuns();  // the taker claimed it
     pool.stop();                      // while it is still queued
 
-    auto waiter = std::async(std::launch::async, [&] {
-        Image image;
-        return picture->take(image);
-    });
+    Image waited;
+    auto waiter = std::async(std::launch::async, [&] { return picture->take(waited); });
     const bool settledBeforeTheDecode = waiter.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
     decoder.open();
     taker.join();
     EXPECT_FALSE(settledBeforeTheDecode) << "the stop did not finish the taker's picture";
     EXPECT_EQ(waiter.get(), PendingPicture::Outcome::Decoded);
     EXPECT_EQ(takerOutcome, PendingPicture::Outcome::Decoded);
-    ASSERT_TRUE(taken.hasPixels());
-    EXPECT_EQ(taken.pixels[0], 200);
+    // The pixels go to whichever of the two took them first, never to both.
+    ASSERT_NE(taken.hasPixels(), waited.hasPixels());
+    EXPECT_EQ((taken.hasPixels() ? taken : waited).pixels[0], 200);
 }
