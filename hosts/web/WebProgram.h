@@ -1,0 +1,51 @@
+#pragma once
+// The game in a web page: a WebGL 1 context on the page's canvas drawn by
+// the GL ES renderer, the browser's backends installed in the engine's
+// slots, and the frame loop on the browser's animation frames through the
+// director's frame pacer (the game steps 60 times a second whatever the
+// display's rate). The page (page.js) sizes the canvas, turns pointer
+// events into the game frame's pixels and calls the entry points in main.cpp.
+#include <cstdint>
+#include <optional>
+#include <string>
+
+class WebHostCalls;
+namespace engine {
+class WebAudioEngine;
+}
+
+struct WebOptions {
+    int widthPixels = 640;  // the game frame the game lays out for
+    int heightPixels = 960;
+    std::optional<std::int64_t> clockSeconds;  // the game's wall clock at start
+    std::string eventServer;                   // empty: the game's own default
+};
+
+class WebProgram {
+public:
+    static WebProgram& instance();
+
+    // Opens the canvas's context and starts the game; false (logged) when no WebGL.
+    bool start(const WebOptions& options);
+    // One animation frame at the page's clock (milliseconds).
+    void frame(double nowMilliseconds);
+    // phase 0 began, 1 moved, 2 ended, 3 cancelled; the point in game frame pixels.
+    void touch(int phase, int id, float x, float y);
+    // The canvas's drawing buffer has a new size in device pixels.
+    void resize(int widthPixels, int heightPixels);
+    void setHidden(bool hidden);
+
+private:
+    WebProgram() = default;
+    bool openDrawing(int widthPixels, int heightPixels);
+    void installServices();
+
+    WebOptions options_;
+    bool contextOpen_ = false;
+    bool started_ = false;
+    bool hidden_ = false;
+    bool firstFrameReported_ = false;
+    int bufferWidth_ = 0, bufferHeight_ = 0;
+    WebHostCalls* host_ = nullptr;
+    engine::WebAudioEngine* audio_ = nullptr;
+};

@@ -1,0 +1,79 @@
+// The browser build's program: main() starts the game on the page's canvas
+// and hands the frame loop to the browser's animation frames; the page's
+// script (page.js) calls the entry points below for input, resizes and the
+// page going out of sight.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "engine/base/Log.h"
+#include "engine/scene/Director.h"
+#include "hosts/web/WebProgram.h"
+
+namespace {
+
+// Each log line is one line of the browser's console (console.log: a
+// missing asset is news, not an error of the page).
+EM_JS(void, velune_console_log, (const char* line), { console.log(UTF8ToString(line)); });
+
+// The page"s options (its address"s query, read by page.js): "" when not given.
+EM_JS(char*, velune_page_option, (const char* name), {
+    const value = (Module.veluneOptions || {})[UTF8ToString(name)];
+    if (value === undefined || value === null) return 0;
+    const text = String(value);
+    const bytes = lengthBytesUTF8(text) + 1;
+    const buffer = _malloc(bytes);
+    stringToUTF8(text, buffer, bytes);
+    return buffer;
+});
+
+std::string pageOption(const char* name) {
+    char* value = velune_page_option(name);
+    if (!value) return {};
+    std::string text(value);
+    std::free(value);
+    return text;
+}
+
+EM_BOOL animationFrame(double nowMilliseconds, void*) {
+    WebProgram::instance().frame(nowMilliseconds);
+    return EM_TRUE;
+}
+
+}  // namespace
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE void velune_touch(int phase, int id, float x, float y) {
+    WebProgram::instance().touch(phase, id, x, y);
+}
+
+EMSCRIPTEN_KEEPALIVE void velune_resize(int widthPixels, int heightPixels) {
+    WebProgram::instance().resize(widthPixels, heightPixels);
+}
+
+EMSCRIPTEN_KEEPALIVE void velune_visibility(int hidden) { WebProgram::instance().setHidden(hidden != 0); }
+
+// Game steps so far (tests wait for them).
+EMSCRIPTEN_KEEPALIVE double velune_frame_count() { return double(engine::Director::instance().frameCount()); }
+
+}  // extern "C"
+
+int main() {
+    engine::setLogSink([](std::string_view line) { velune_console_log(std::string(line).c_str()); });
+    WebOptions options;
+    if (const std::string clock = pageOption("clock"); !clock.empty()) {
+        char* end = nullptr;
+        const long long seconds = std::strtoll(clock.c_str(), &end, 10);
+        if (end && *end == '\0')
+            options.clockSeconds = seconds;
+        else
+            engine::log("the page's clock option \"%s\" is no number of seconds; the real clock is used", clock.c_str());
+    }
+    options.eventServer = pageOption("events");
+    if (!WebProgram::instance().start(options)) return 1;
+    emscripten_request_animation_frame_loop(animationFrame, nullptr);
+    return 0;
+}
