@@ -17,6 +17,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Director.h"
+#include "engine/scene/FramePacer.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/Platform.h"
 #include "hosts/web/WebHostCalls.h"
@@ -52,6 +53,7 @@ WebProgram& WebProgram::instance() {
 
 bool WebProgram::start(const WebOptions& options) {
     options_ = options;
+    holdAt_ = options.holdAt;
     if (options_.clockSeconds)
         engine::Clock::instance().advance(*options_.clockSeconds - std::int64_t(engine::Clock::instance().now()));
     int width = 0, height = 0;
@@ -107,11 +109,32 @@ void WebProgram::installServices() {
 
 void WebProgram::frame(double nowMilliseconds) {
     if (!started_ || hidden_) return;
-    guarded("a host answer", [&] { host_->deliverDue(); });
-    guarded("a frame", [&] { engine::Director::instance().hostFrame(nowMilliseconds / 1000.0); });
+    engine::Director& director = engine::Director::instance();
+    if (holdAt_ && director.frameCount() + engine::FramePacer::kMaxCatchUpSteps >= *holdAt_) {
+        heldFrame(nowMilliseconds / 1000.0);
+    } else {
+        guarded("a host answer", [&] { host_->deliverDue(); });
+        guarded("a frame", [&] { director.hostFrame(nowMilliseconds / 1000.0); });
+    }
     if (!firstFrameReported_ && engine::Director::instance().drawCount() > 0) {
         firstFrameReported_ = true;
         velune_page_first_frame();
+    }
+}
+
+void WebProgram::heldFrame(double nowSeconds) {
+    engine::Director& director = engine::Director::instance();
+    if (director.frameCount() < *holdAt_) {
+        guarded("a host answer", [&] { host_->deliverDue(); });
+        guarded("a frame", [&] { director.step(); });
+    } else {
+        guarded("a frame", [&] { director.redraw(); });
+    }
+    // The pacer counts from this frame when the hold is let go (no catching up).
+    if (director.isAnimating()) {
+        director.stopAnimation();
+        director.hostFrame(nowSeconds);
+        director.startAnimation();
     }
 }
 

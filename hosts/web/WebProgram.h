@@ -18,6 +18,7 @@ struct WebOptions {
     int widthPixels = 640;  // the game frame the game lays out for
     int heightPixels = 960;
     std::optional<std::int64_t> clockSeconds;  // the game's wall clock at start
+    std::optional<std::uint64_t> holdAt;       // tests: see WebProgram::holdAt
     std::string eventServer;                   // empty: the game's own default
 };
 
@@ -34,13 +35,23 @@ public:
     // The canvas's drawing buffer has a new size in device pixels.
     void resize(int widthPixels, int heightPixels);
     void setHidden(bool hidden);
+    // Tests: the game steps up to `frames` steps in all and then stays there
+    // (drawing the same frame) until held elsewhere; nothing lets it go on at
+    // the pacer's rate. Near the hold it steps once per animation frame, so
+    // it stops exactly there, and host answers count those steps, so a run
+    // replays a desktop script frame by frame.
+    void holdAt(std::optional<std::uint64_t> frames) { holdAt_ = frames; }
 
 private:
     WebProgram() = default;
     bool openDrawing(int widthPixels, int heightPixels);
     void installServices();
 
+    // One animation frame while held: one step if the hold is not reached.
+    void heldFrame(double nowSeconds);
+
     WebOptions options_;
+    std::optional<std::uint64_t> holdAt_;
     bool contextOpen_ = false;
     bool started_ = false;
     bool hidden_ = false;

@@ -5,7 +5,9 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -59,6 +61,11 @@ EMSCRIPTEN_KEEPALIVE void velune_visibility(int hidden) { WebProgram::instance()
 // Game steps so far (tests wait for them).
 EMSCRIPTEN_KEEPALIVE double velune_frame_count() { return double(engine::Director::instance().frameCount()); }
 
+// Tests: hold the game at this many steps in all; a negative count lets it go.
+EMSCRIPTEN_KEEPALIVE void velune_hold_at(double frames) {
+    WebProgram::instance().holdAt(frames < 0 ? std::nullopt : std::optional<std::uint64_t>(std::uint64_t(frames)));
+}
+
 }  // extern "C"
 
 int main() {
@@ -73,6 +80,7 @@ int main() {
             engine::log("the page's clock option \"%s\" is no number of seconds; the real clock is used", clock.c_str());
     }
     options.eventServer = pageOption("events");
+    if (const std::string hold = pageOption("hold"); !hold.empty()) options.holdAt = std::strtoull(hold.c_str(), nullptr, 10);
     if (!WebProgram::instance().start(options)) return 1;
     emscripten_request_animation_frame_loop(animationFrame, nullptr);
     return 0;

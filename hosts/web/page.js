@@ -130,9 +130,11 @@
     veluneOptions: options,
     print: (text) => console.log(text),
     printErr: (text) => console.warn(text),
-    preRun: [() => {
-      // ?missing=PATH takes one asset out of the packed content (tests: a
-      // missing file is one log line, and the game goes on).
+    preRun: [fit],
+    onRuntimeInitialized() {
+      // The content is unpacked now, and the game not started: ?missing=PATH
+      // takes one asset out (tests: a missing file is one log line, and the
+      // game goes on).
       if (options.missing) {
         try {
           FS.unlink('/assets/' + options.missing);
@@ -140,9 +142,6 @@
           console.log('no asset ' + options.missing + ' to leave out');
         }
       }
-      fit();
-    }],
-    onRuntimeInitialized() {
       ready = true;
     },
     onFirstFrame(milliseconds) {
