@@ -228,15 +228,18 @@ describe('the game in a browser', () => {
       await startGame(page, base, `clock=${CLOCK}&events=${encodeURIComponent(eventBase)}`);
       await tapAt(page, 60, [183, 187]);   // the review thanks' OK
       await tapAt(page, 120, [280, 80]);   // the info tab
-      const tabs = context.pages().length;
+      const newTab = context.waitForEvent('page');
       await tapAt(page, 200, [160, 200]);  // the latest news: a new tab
+      assert.ok(seen.lines.some((line) => /execOpenURL https:\/\/\S+ \(a new tab\)/.test(line)));
+      await (await newTab).close();
       await tapAt(page, 260, [292, 400]);  // the clear prize
+      const fetched = Date.now();
       await holdAt(page, 300);
       await page.waitForFunction(() => JSON.parse(localStorage.getItem('velune-card.settings')).SAVED_KEY_CLEAR_CODE);
       const saved = await savedSettings(page);
       assert.equal(saved.SAVED_KEY_CLEAR_CODE, 'VC-7Q2X');
+      console.log(`clear code stored ${Date.now() - fetched} ms after the tap`);
       assert.ok(asked.some((url) => url.startsWith('/pretag_create.php')), asked.join(' '));
-      assert.ok(context.pages().length > tabs, 'the outside page opened in a new tab');
       await holdAt(page, 400);
       sheet.push({name: 'clear-code', pictures: [await canvasShot(page, join(shots, 'clear-code-browser.png'))]});
       assert.deepEqual(seen.errors.filter((e) => !e.includes('banner_android.php')), []);
