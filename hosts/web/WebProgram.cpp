@@ -3,6 +3,7 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 
@@ -109,6 +110,7 @@ void WebProgram::installServices() {
 
 void WebProgram::frame(double nowMilliseconds) {
     if (!started_ || hidden_) return;
+    const double began = emscripten_get_now();
     engine::Director& director = engine::Director::instance();
     if (holdAt_ && director.frameCount() + engine::FramePacer::kMaxCatchUpSteps >= *holdAt_) {
         heldFrame(nowMilliseconds / 1000.0);
@@ -116,10 +118,19 @@ void WebProgram::frame(double nowMilliseconds) {
         guarded("a host answer", [&] { host_->deliverDue(); });
         guarded("a frame", [&] { director.hostFrame(nowMilliseconds / 1000.0); });
     }
+    if (frameTimes_.size() < kKeptFrameTimes) frameTimes_.push_back(emscripten_get_now() - began);
     if (!firstFrameReported_ && engine::Director::instance().drawCount() > 0) {
         firstFrameReported_ = true;
         velune_page_first_frame();
     }
+}
+
+double WebProgram::frameMilliseconds(double q) const {
+    if (frameTimes_.empty()) return 0;
+    std::vector<double> sorted = frameTimes_;
+    std::sort(sorted.begin(), sorted.end());
+    const double at = std::clamp(q, 0.0, 1.0) * double(sorted.size() - 1);
+    return sorted[std::size_t(at)];
 }
 
 void WebProgram::heldFrame(double nowSeconds) {

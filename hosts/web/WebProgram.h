@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class WebHostCalls;
 namespace engine {
@@ -41,6 +42,10 @@ public:
     // it stops exactly there, and host answers count those steps, so a run
     // replays a desktop script frame by frame.
     void holdAt(std::optional<std::uint64_t> frames) { holdAt_ = frames; }
+    // Benchmarks: the time of the page's frame calls (steps and drawing) since
+    // the last reset, in milliseconds, at quantile q (0..1); 0 with none.
+    double frameMilliseconds(double q) const;
+    void resetFrameTimes() { frameTimes_.clear(); }
 
 private:
     WebProgram() = default;
@@ -52,6 +57,8 @@ private:
 
     WebOptions options_;
     std::optional<std::uint64_t> holdAt_;
+    std::vector<double> frameTimes_;  // the last kKeptFrameTimes calls
+    static constexpr std::size_t kKeptFrameTimes = 4096;
     bool contextOpen_ = false;
     bool started_ = false;
     bool hidden_ = false;

@@ -66,6 +66,12 @@ EMSCRIPTEN_KEEPALIVE void velune_hold_at(double frames) {
     WebProgram::instance().holdAt(frames < 0 ? std::nullopt : std::optional<std::uint64_t>(std::uint64_t(frames)));
 }
 
+// Benchmarks: the page's frame calls since the last reset.
+EMSCRIPTEN_KEEPALIVE double velune_frame_milliseconds(double quantile) {
+    return WebProgram::instance().frameMilliseconds(quantile);
+}
+EMSCRIPTEN_KEEPALIVE void velune_frame_times_reset() { WebProgram::instance().resetFrameTimes(); }
+
 }  // extern "C"
 
 int main() {
