@@ -153,7 +153,7 @@ describe('the game in a browser', () => {
       assert.equal(field.SAVED_KEY_TUTORIAL1, 1);
       assert.match(field.SAVED_KEY_CHARA_STATE, /exp==I_0\+/);
       assert.doesNotMatch(field.SAVED_KEY_CHARA_STATE, /charaId==I_0\+/, 'a card was kept');
-      sheet.push({name: 'field', pictures: [await canvasShot(browser.page, join(shots, 'field-browser.png'))]});
+      sheet.push({name: 'field', pictures: [null, await canvasShot(browser.page, join(shots, 'field-browser.png'))]});
 
       await play(browser.page, COMPOSE);
       await holdAt(browser.page, 1880);
@@ -167,7 +167,7 @@ describe('the game in a browser', () => {
       const fed = await savedSettings(browser.page);
       assert.match(fed.SAVED_KEY_CHARA_STATE, /exp==I_40\+/, 'the live show fed the card 40 experience');
       assert.equal(fed.SAVED_KEY_MATERIAL_STOCKS1, 18);
-      sheet.push({name: 'live', pictures: [await canvasShot(browser.page, join(shots, 'live-browser.png'))]});
+      sheet.push({name: 'live', pictures: [null, await canvasShot(browser.page, join(shots, 'live-browser.png'))]});
 
       // A reload is the same player going on: nothing of the first start again.
       await browser.page.reload();
@@ -241,7 +241,7 @@ describe('the game in a browser', () => {
       console.log(`clear code stored ${Date.now() - fetched} ms after the tap`);
       assert.ok(asked.some((url) => url.startsWith('/pretag_create.php')), asked.join(' '));
       await holdAt(page, 400);
-      sheet.push({name: 'clear-code', pictures: [await canvasShot(page, join(shots, 'clear-code-browser.png'))]});
+      sheet.push({name: 'clear-code', pictures: [null, await canvasShot(page, join(shots, 'clear-code-browser.png'))]});
       assert.deepEqual(seen.errors.filter((e) => !e.includes('banner_android.php')), []);
     } finally {
       await context.close();

@@ -43,14 +43,15 @@ export async function comparePictures(context, pngA, pngB, {channelTolerance = 4
 }
 
 // One row per state: its name, then its pictures side by side (each scaled
-// to `cellWidth` wide), as a PNG.
+// to `cellWidth` wide; null leaves its column empty), as a PNG.
 export async function contactSheet(context, rows, {cellWidth = 240, titles = []} = {}) {
   const page = await context.newPage();
   try {
     const data = await page.evaluate(async ([rows, cellWidth, titles]) => {
       const load = async (url) => createImageBitmap(await (await fetch(url)).blob());
       const loaded = [];
-      for (const row of rows) loaded.push({name: row.name, pictures: await Promise.all(row.pictures.map(load))});
+      for (const row of rows)
+        loaded.push({name: row.name, pictures: await Promise.all(row.pictures.map((p) => (p ? load(p) : null)))});
       const columns = Math.max(...loaded.map((r) => r.pictures.length));
       const cellHeight = Math.round(cellWidth * 1.5);
       const label = 120;
@@ -66,6 +67,7 @@ export async function contactSheet(context, rows, {cellWidth = 240, titles = []}
         const top = head + r * (cellHeight + 8);
         g.fillText(row.name, 6, top + 18);
         row.pictures.forEach((bitmap, c) => {
+          if (!bitmap) return;
           const height = Math.round(bitmap.height * cellWidth / bitmap.width);
           g.drawImage(bitmap, label + c * (cellWidth + 8), top, cellWidth, height);
         });
@@ -75,7 +77,7 @@ export async function contactSheet(context, rows, {cellWidth = 240, titles = []}
       let text = '';
       for (let i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode(...bytes.subarray(i, i + 0x8000));
       return btoa(text);
-    }, [rows.map((r) => ({name: r.name, pictures: r.pictures.map(toDataUrl)})), cellWidth, titles]);
+    }, [rows.map((r) => ({name: r.name, pictures: r.pictures.map((p) => (p ? toDataUrl(p) : null))})), cellWidth, titles]);
     return Buffer.from(data, 'base64');
   } finally {
     await page.close();
