@@ -208,12 +208,36 @@ describe('the game in a browser', () => {
     }
   });
 
-  test('the clear button fetches the clear code from the event server and keeps it', async () => {
+  test('a damaged save is logged once, kept aside, and the game starts afresh', async () => {
+    const profile = freshProfile();
+    const {context, page, seen} = await openBrowser(profile);
+    try {
+      await seedSave(page, {});
+      await page.evaluate(() => window.localStorage.setItem('velune-card.settings', '{"SAVED_KEY_CURRENT_MONEY": 12'));
+      await startGame(page, base, 'clock=' + CLOCK);
+      await holdAt(page, 60);
+      assert.equal(seen.lines.filter((line) => line.includes('damaged')).length, 1, seen.lines.join('\n'));
+      assert.equal(await page.evaluate(() => window.localStorage.getItem('velune-card.settings.damaged')),
+          '{"SAVED_KEY_CURRENT_MONEY": 12');
+      assert.equal((await savedSettings(page)).SAVED_KEY_CURRENT_MONEY, 2000, 'the first start\'s defaults');
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+      removeProfile(profile);
+    }
+  });
+
+  test('the clear button fetches the clear code from the event server, refuses one over the size cap, and keeps a good one', async () => {
     const asked = [];
     const events = createServer((request, response) => {
       asked.push(request.url);
       const cors = {'Access-Control-Allow-Origin': '*', 'Cross-Origin-Resource-Policy': 'cross-origin'};
-      if (request.url.startsWith('/pretag_create.php')) {
+      if (request.url.startsWith('/pretag_create.php') && asked.length === 1) {
+        // First an answer over the size cap, streamed without a length.
+        response.writeHead(200, {...cors, 'Content-Type': 'text/plain; charset=utf-8'});
+        response.write('VC-TOO-LONG\n');
+        response.end('x'.repeat(6000));
+      } else if (request.url.startsWith('/pretag_create.php')) {
         response.writeHead(200, {...cors, 'Content-Type': 'text/plain; charset=utf-8'}).end('VC-7Q2X\nmore\n');
       } else {
         response.writeHead(404, cors).end();
@@ -232,15 +256,22 @@ describe('the game in a browser', () => {
       await tapAt(page, 200, [160, 200]);  // the latest news: a new tab
       assert.ok(seen.lines.some((line) => /execOpenURL https:\/\/\S+ \(a new tab\)/.test(line)));
       await (await newTab).close();
-      await tapAt(page, 260, [292, 400]);  // the clear prize
+      await tapAt(page, 260, [292, 400]);  // the clear prize: too long an answer
+      await holdAt(page, 330);
+      assert.ok(seen.lines.some((line) => /GET \S+pretag_create\.php failed: body larger than 4096 bytes/.test(line)),
+          seen.lines.join('\n'));
+      assert.equal((await savedSettings(page)).SAVED_KEY_CLEAR_CODE, undefined);
+      await canvasShot(page, join(shots, 'clear-code-refused-browser.png'));
+      await tapAt(page, 330, [180, 178]);  // the failure message's OK
+      await tapAt(page, 400, [292, 400]);  // the clear prize again
       const fetched = Date.now();
-      await holdAt(page, 300);
+      await holdAt(page, 440);
       await page.waitForFunction(() => JSON.parse(localStorage.getItem('velune-card.settings')).SAVED_KEY_CLEAR_CODE);
       const saved = await savedSettings(page);
       assert.equal(saved.SAVED_KEY_CLEAR_CODE, 'VC-7Q2X');
       console.log(`clear code stored ${Date.now() - fetched} ms after the tap`);
-      assert.ok(asked.some((url) => url.startsWith('/pretag_create.php')), asked.join(' '));
-      await holdAt(page, 400);
+      assert.equal(asked.filter((url) => url.startsWith('/pretag_create.php')).length, 2, asked.join(' '));
+      await holdAt(page, 500);
       sheet.push({name: 'clear-code', pictures: [null, await canvasShot(page, join(shots, 'clear-code-browser.png'))]});
       assert.deepEqual(seen.errors.filter((e) => !e.includes('banner_android.php')), []);
     } finally {
