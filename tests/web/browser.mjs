@@ -32,7 +32,7 @@ export function chromiumPath() {
 }
 
 const flags = ['--headless=new', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-  '--disable-component-update', '--disable-sync', '--autoplay-policy=no-user-gesture-required'];
+  '--disable-component-update', '--disable-sync'];
 
 // A browser on a profile folder of its own; the same folder again is the same
 // player coming back (a closed browser keeps its local storage there).

@@ -118,15 +118,22 @@ after(async () => {
 });
 
 describe('the game in a browser', () => {
-  test('the first start draws the welcome and the first card draw as the desktop does, without a console error', async () => {
+  test('the first start draws the welcome and the first card draw as the desktop does, sounds after the first touch, without a console error', async () => {
     const profile = freshProfile();
     const {context, page, seen} = await openBrowser(profile);
     try {
       await startGame(page, base, 'clock=' + CLOCK);
       const cases = [['welcome', [], 60], ['card-draw', TO_THE_FIELD.slice(0, 1), 392]];
+      const sound = () => page.evaluate(() => {
+        const audio = Module.veluneAudio;
+        return {context: audio.context ? audio.context.state : 'none', music: !!audio.music};
+      });
       for (const [name, taps, end] of cases) {
         await play(page, taps);
         await holdAt(page, end);
+        // No sound before the player's first touch (the music waits), then the music plays.
+        if (taps.length) await page.waitForFunction(() => !!Module.veluneAudio.music, null, {timeout: 10000});
+        assert.deepEqual(await sound(), taps.length ? {context: 'running', music: true} : {context: 'none', music: false});
         const browserShot = await canvasShot(page, join(shots, name + '-browser.png'));
         const desktopPicture = desktopShot(name, taps, end);
         sheet.push({name, pictures: [desktopPicture, browserShot]});
