@@ -74,16 +74,19 @@ StbFontRasterizer::Sized StbFontRasterizer::sized(const std::string& fontName, f
     return font;
 }
 
+int StbFontRasterizer::advanceAt(const Sized& font, const std::u32string& text, std::size_t i) const {
+    int advance = 0, bearing = 0;
+    stbtt_GetCodepointHMetrics(&font.face->info, int(text[i]), &advance, &bearing);
+    int pixels = int(std::lround(float(advance) * font.scale));
+    if (i + 1 < text.size())
+        pixels += int(std::lround(
+            float(stbtt_GetCodepointKernAdvance(&font.face->info, int(text[i]), int(text[i + 1]))) * font.scale));
+    return pixels;
+}
+
 int StbFontRasterizer::advanceOf(const Sized& font, const std::u32string& text) const {
     int pen = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(&font.face->info, int(text[i]), &advance, &bearing);
-        pen += int(std::lround(float(advance) * font.scale));
-        if (i + 1 < text.size())
-            pen += int(std::lround(float(stbtt_GetCodepointKernAdvance(&font.face->info, int(text[i]), int(text[i + 1]))) *
-                                   font.scale));
-    }
+    for (std::size_t i = 0; i < text.size(); ++i) pen += advanceAt(font, text, i);
     return pen;
 }
 
@@ -137,11 +140,7 @@ Image StbFontRasterizer::render(const std::string& fontName, float fontSize, std
                 }
             }
         }
-        int advance = 0, bearing = 0;
-        stbtt_GetCodepointHMetrics(info, codePoint, &advance, &bearing);
-        pen += int(std::lround(float(advance) * font.scale));
-        if (i + 1 < text.size())
-            pen += int(std::lround(float(stbtt_GetCodepointKernAdvance(info, codePoint, int(text[i + 1]))) * font.scale));
+        pen += advanceAt(font, text, i);
     }
     return image;
 }

@@ -41,6 +41,8 @@ private:
     const Face* faceFor(const std::string& fontName);
     // The face at a whole pixel size; no face when none opens.
     Sized sized(const std::string& fontName, float fontSize);
+    // The pen's move after character i (its advance, and the kerning to the next), whole pixels.
+    int advanceAt(const Sized& font, const std::u32string& text, std::size_t i) const;
     int advanceOf(const Sized& font, const std::u32string& text) const;
 
     std::map<std::string, std::unique_ptr<Face>> faces_;  // asset path -> font (null: missing or no font)
