@@ -185,6 +185,18 @@ void WebProgram::resize(int widthPixels, int heightPixels) {
     });
 }
 
+void WebProgram::contextRestored() {
+    if (!contextOpen_) return;
+    guarded("a restored context", [&] {
+        engine::Director& director = engine::Director::instance();
+        if (auto* renderer = dynamic_cast<engine::GlesRenderer*>(&director.renderer())) renderer->contextRecreated();
+        if (started_) {
+            AppDelegate::instance().onSurfaceRecreated();
+            director.redraw();
+        }
+    });
+}
+
 void WebProgram::setHidden(bool hidden) {
     if (!started_ || hidden == hidden_) return;
     hidden_ = hidden;

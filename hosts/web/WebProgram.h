@@ -36,6 +36,8 @@ public:
     // The canvas's drawing buffer has a new size in device pixels.
     void resize(int widthPixels, int heightPixels);
     void setHidden(bool hidden);
+    // The WebGL context was lost and is back, empty: shaders and textures again.
+    void contextRestored();
     // Tests: the game steps up to `frames` steps in all and then stays there
     // (drawing the same frame) until held elsewhere; nothing lets it go on at
     // the pacer's rate. Near the hold it steps once per animation frame, so

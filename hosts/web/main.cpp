@@ -56,6 +56,8 @@ EMSCRIPTEN_KEEPALIVE void velune_resize(int widthPixels, int heightPixels) {
     WebProgram::instance().resize(widthPixels, heightPixels);
 }
 
+EMSCRIPTEN_KEEPALIVE void velune_context_restored() { WebProgram::instance().contextRestored(); }
+
 EMSCRIPTEN_KEEPALIVE void velune_visibility(int hidden) { WebProgram::instance().setHidden(hidden != 0); }
 
 // Game steps so far (tests wait for them).

@@ -26,15 +26,21 @@
     canvas.style.height = cssHeight + 'px';
     canvas.style.left = (width - cssWidth) / 2 + 'px';
     canvas.style.top = (height - cssHeight) / 2 + 'px';
-    const ratio = window.devicePixelRatio || 1;
-    const bufferWidth = Math.max(1, Math.round(cssWidth * ratio));
-    const bufferHeight = Math.max(1, Math.round(cssHeight * ratio));
-    if (canvas.width !== bufferWidth || canvas.height !== bufferHeight) {
-      canvas.width = bufferWidth;
-      canvas.height = bufferHeight;
-    }
-    if (ready) Module._velune_resize(bufferWidth, bufferHeight);
     placeWebViews();
+    // The drawing buffer follows once the size has settled (a window dragged
+    // wider fires many resizes; each new buffer size is a new renderer).
+    const sizeBuffer = () => {
+      const ratio = window.devicePixelRatio || 1;
+      const bufferWidth = Math.max(1, Math.round(cssWidth * ratio));
+      const bufferHeight = Math.max(1, Math.round(cssHeight * ratio));
+      if (canvas.width !== bufferWidth || canvas.height !== bufferHeight) {
+        canvas.width = bufferWidth;
+        canvas.height = bufferHeight;
+      }
+      if (ready) Module._velune_resize(bufferWidth, bufferHeight);
+    };
+    clearTimeout(fit.settling);
+    if (ready) fit.settling = setTimeout(sizeBuffer, 100); else sizeBuffer();
   }
 
   // A point of the page in the game frame's pixels (origin top left).
@@ -70,6 +76,12 @@
     const media = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
     media.addEventListener('change', () => { fit(); watchRatio(); }, {once: true});
   })();
+  // A lost WebGL context (the GPU reset, the system took it back) comes back
+  // empty: the game's drawing makes its shaders and textures again.
+  canvas.addEventListener('webglcontextlost', (e) => e.preventDefault());
+  canvas.addEventListener('webglcontextrestored', () => {
+    if (ready) Module._velune_context_restored();
+  });
   document.addEventListener('visibilitychange', () => {
     if (ready) Module._velune_visibility(document.hidden ? 1 : 0);
   });

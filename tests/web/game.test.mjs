@@ -288,6 +288,35 @@ describe('the game in a browser', () => {
     }
   });
 
+  test('a lost WebGL context comes back and the same screen is drawn again', async () => {
+    const profile = freshProfile();
+    const {context, page, seen} = await openBrowser(profile);
+    try {
+      await startGame(page, base, 'clock=' + CLOCK);
+      await holdAt(page, 60);
+      const before = await canvasShot(page);
+      await page.evaluate(async () => {
+        const lose = document.getElementById('game').getContext('webgl').getExtension('WEBGL_lose_context');
+        const restored = new Promise((resolve) => document.getElementById('game').addEventListener(
+            'webglcontextrestored', () => setTimeout(resolve, 0), {once: true}));
+        lose.loseContext();
+        await new Promise((resolve) => setTimeout(resolve, 100));
+        lose.restoreContext();
+        await restored;
+      });
+      await holdAt(page, 61);
+      const after = await canvasShot(page, join(shots, 'context-restored-browser.png'));
+      assert.ok(seen.lines.some((line) => /GL: new context: shaders built, \d+ cached textures uploaded again/.test(line)),
+          seen.lines.join('\n'));
+      const apart = await comparePictures(context, before, after);
+      assert.ok(apart.differingShare <= PIXEL_TOLERANCE, `${(apart.differingShare * 100).toFixed(2)} % apart`);
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+      removeProfile(profile);
+    }
+  });
+
   test('a resize and a finer pixel ratio re-lay the canvas at the game\'s shape and draw the same screen', async () => {
     const profile = freshProfile();
     const {context, page, seen} = await openBrowser(profile, {width: 640, height: 960});
