@@ -72,14 +72,30 @@ function scriptOf(taps, end) {
 }
 
 // The desktop program's software-rendered shot of the same run.
-function desktopShot(name, taps, end) {
-  const dir = join(shots, 'desktop-' + name);
-  mkdirSync(dir, {recursive: true});
-  writeFileSync(join(dir, 'script.txt'), scriptOf(taps, end));
-  const png = join(shots, name + '-desktop.png');
+const desktopShot = (name, taps, end) =>
+  runDesktop(join(shots, 'desktop-' + name, 'data'), scriptOf(taps, end), join(shots, name + '-desktop.png'));
+
+// Runs the desktop program headless on a data folder; its shot when `png` is given.
+function runDesktop(dataDir, script, png) {
+  mkdirSync(dataDir, {recursive: true});
+  const scriptFile = join(dataDir, '..', 'script-' + Date.now() + '.txt');
+  writeFileSync(scriptFile, script);
   execFileSync(desktop, ['--headless', '--renderer', 'software', '--size', '640x960', '--clock', String(CLOCK),
-    '--data-dir', join(dir, 'data'), '--script', join(dir, 'script.txt'), '--screenshot', png], {stdio: 'ignore'});
-  return readFileSync(png);
+    '--data-dir', dataDir, '--script', scriptFile, ...(png ? ['--screenshot', png] : [])], {stdio: 'ignore'});
+  return png ? readFileSync(png) : null;
+}
+
+// The desktop's SQLite save as the page's JSON object, and back (the typed
+// values map one to one: integers to numbers, texts to strings).
+const sqliteToJson = (dataDir) =>
+  execFileSync('sqlite3', [join(dataDir, 'settings.sqlite3'), 'SELECT json_group_object(key, value) FROM settings'],
+      {encoding: 'utf8'}).trim();
+function jsonToSqlite(json, dataDir) {
+  mkdirSync(dataDir, {recursive: true});
+  writeFileSync(join(dataDir, 'save.json'), json);
+  execFileSync('sqlite3', [join(dataDir, 'settings.sqlite3'),
+    'CREATE TABLE settings(key TEXT PRIMARY KEY, value); ' +
+    `INSERT INTO settings SELECT key, value FROM json_each(readfile('${join(dataDir, 'save.json')}'))`]);
 }
 
 // A returning player who has every card and the last tutorial behind them:
@@ -194,6 +210,38 @@ describe('the game in a browser', () => {
       assert.deepEqual(browser.seen.errors, []);
     } finally {
       await browser.context.close();
+      removeProfile(profile);
+    }
+  });
+
+  test('a desktop save moved into the page goes on there, drawn as the desktop draws it, and back', async () => {
+    const dir = join(shots, 'moved-save');
+    runDesktop(join(dir, 'desktop'), scriptOf(TO_THE_FIELD, 1200));
+    const moved = sqliteToJson(join(dir, 'desktop'));
+    const desktopField = runDesktop(join(dir, 'desktop'), 'frames 60\n', join(shots, 'moved-field-desktop.png'));
+    const profile = freshProfile();
+    const {context, page, seen} = await openBrowser(profile);
+    try {
+      await seedSave(page, JSON.parse(moved));
+      await startGame(page, base, 'clock=' + CLOCK);
+      await holdAt(page, 60);
+      const browserField = await canvasShot(page, join(shots, 'moved-field-browser.png'));
+      sheet.push({name: 'moved save', pictures: [desktopField, browserField]});
+      const apart = await comparePictures(context, desktopField, browserField);
+      console.log(`moved save's field: ${(apart.differingShare * 100).toFixed(2)} % of pixels apart, mean ${apart.meanDifference.toFixed(2)}`);
+      assert.ok(apart.differingShare <= PIXEL_TOLERANCE, `${(apart.differingShare * 100).toFixed(2)} % apart`);
+      const card = JSON.parse(moved).SAVED_KEY_CHARA_STATE;
+      assert.equal((await savedSettings(page)).SAVED_KEY_CHARA_STATE, card);
+
+      // And back: the page's save as a SQLite file the desktop goes on with.
+      const back = join(dir, 'back');
+      jsonToSqlite(await page.evaluate(() => window.localStorage.getItem('velune-card.settings')), back);
+      runDesktop(back, 'frames 2\n');
+      assert.equal(execFileSync('sqlite3', [join(back, 'settings.sqlite3'),
+        "SELECT value FROM settings WHERE key = 'SAVED_KEY_CHARA_STATE'"], {encoding: 'utf8'}).trim(), card);
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
       removeProfile(profile);
     }
   });
