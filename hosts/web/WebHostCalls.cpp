@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include "engine/base/Log.h"
+#include "engine/scene/Director.h"
 #include "engine/services/Platform.h"
 
 namespace {
@@ -10,7 +11,8 @@ namespace {
 // The page (page.js) owns the tabs, links and share sheet: window.veluneHost.
 EM_JS(void, velune_host_open, (const char* url), { window.veluneHost.open(UTF8ToString(url)); });
 
-EM_JS(void, velune_host_web_view, (int slot, const char* url, int x, int y, int width, int height), {
+// The place as shares of the game frame's width and height, from its top left.
+EM_JS(void, velune_host_web_view, (int slot, const char* url, double x, double y, double width, double height), {
     window.veluneHost.webView(slot, UTF8ToString(url), x, y, width, height);
 });
 
@@ -35,7 +37,10 @@ bool WebHostCalls::execOpenURL(const std::string& url) {
 std::optional<int> WebHostCalls::drawWebView(const std::string& url, int slot, int x, int yFromTop, int width,
                                              int height) {
     DesktopHostCalls::drawWebView(url, slot, x, yFromTop, width, height);
-    velune_host_web_view(slot, url.c_str(), x, yFromTop, width, height);
+    const engine::Size frame = engine::Director::instance().winSizeInPixels();
+    if (frame.width > 0 && frame.height > 0)
+        velune_host_web_view(slot, url.c_str(), x / frame.width, yFromTop / frame.height, width / frame.width,
+                             height / frame.height);
     return slot;
 }
 

@@ -59,8 +59,14 @@ bool WebProgram::start(const WebOptions& options) {
         engine::Clock::instance().advance(*options_.clockSeconds - std::int64_t(engine::Clock::instance().now()));
     int width = 0, height = 0;
     emscripten_get_canvas_element_size(kCanvas, &width, &height);
-    if (!openDrawing(width > 0 ? width : options_.widthPixels, height > 0 ? height : options_.heightPixels))
-        return false;
+    if (width > 0 && height > 0) {
+        // The game lays out once, for the canvas as it is at the start (the
+        // page keeps it at the game's shape): a finer screen gets finer text.
+        options_.widthPixels = width;
+        options_.heightPixels = height;
+    }
+    engine::log("game frame: %d x %d pixels", options_.widthPixels, options_.heightPixels);
+    if (!openDrawing(options_.widthPixels, options_.heightPixels)) return false;
     auto host = std::make_unique<WebHostCalls>();
     host_ = host.get();
     HostCalls::install(std::move(host));
@@ -153,7 +159,8 @@ void WebProgram::touch(int phase, int id, float x, float y) {
     if (!started_) return;
     guarded("a touch", [&] {
         engine::TouchDispatcher& touches = engine::Director::instance().touchDispatcher();
-        const engine::Vec2 pixel(x, y);
+        // The page gives the point as a share of the canvas's width and height.
+        const engine::Vec2 pixel(x * float(options_.widthPixels), y * float(options_.heightPixels));
         switch (phase) {
             case 0: touches.touchBegan(id, pixel); break;
             case 1: touches.touchMoved(id, pixel); break;

@@ -16,7 +16,7 @@ class WebAudioEngine;
 }
 
 struct WebOptions {
-    int widthPixels = 640;  // the game frame the game lays out for
+    int widthPixels = 640;  // the game frame the game lays out for (the canvas at the start)
     int heightPixels = 960;
     std::optional<std::int64_t> clockSeconds;  // the game's wall clock at start
     std::optional<std::uint64_t> holdAt;       // tests: see WebProgram::holdAt
@@ -31,7 +31,8 @@ public:
     bool start(const WebOptions& options);
     // One animation frame at the page's clock (milliseconds).
     void frame(double nowMilliseconds);
-    // phase 0 began, 1 moved, 2 ended, 3 cancelled; the point in game frame pixels.
+    // phase 0 began, 1 moved, 2 ended, 3 cancelled; the point as a share
+    // (0..1) of the canvas's width and height from its top left.
     void touch(int phase, int id, float x, float y);
     // The canvas's drawing buffer has a new size in device pixels.
     void resize(int widthPixels, int heightPixels);

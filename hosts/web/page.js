@@ -5,7 +5,8 @@
 'use strict';
 
 (() => {
-  // The frame the game lays out for (WebOptions in WebProgram.h).
+  // The game's shape (its design frame is 640 x 960); the game lays out for
+  // the canvas's drawing buffer as it is at the start.
   const GAME_WIDTH = 640;
   const GAME_HEIGHT = 960;
 
@@ -43,11 +44,10 @@
     if (ready) fit.settling = setTimeout(sizeBuffer, 100); else sizeBuffer();
   }
 
-  // A point of the page in the game frame's pixels (origin top left).
+  // A point of the page as a share of the canvas's width and height (origin top left).
   function gamePoint(event) {
     const box = canvas.getBoundingClientRect();
-    return [(event.clientX - box.left) * GAME_WIDTH / box.width,
-            (event.clientY - box.top) * GAME_HEIGHT / box.height];
+    return [(event.clientX - box.left) / box.width, (event.clientY - box.top) / box.height];
   }
 
   const down = new Set();
@@ -86,16 +86,16 @@
     if (ready) Module._velune_visibility(document.hidden ? 1 : 0);
   });
 
-  // The host app's web views: a link over the place the game gives, opening a new tab.
+  // The host app's web views: a link over the place the game gives (shares
+  // of the canvas), opening a new tab.
   const webViews = new Map();
   function placeWebViews() {
     const box = canvas.getBoundingClientRect();
-    const scale = box.width / GAME_WIDTH;
     for (const view of webViews.values()) {
-      view.element.style.left = box.left + view.x * scale + 'px';
-      view.element.style.top = box.top + view.y * scale + 'px';
-      view.element.style.width = view.width * scale + 'px';
-      view.element.style.height = view.height * scale + 'px';
+      view.element.style.left = box.left + view.x * box.width + 'px';
+      view.element.style.top = box.top + view.y * box.height + 'px';
+      view.element.style.width = view.width * box.width + 'px';
+      view.element.style.height = view.height * box.height + 'px';
     }
   }
   window.veluneHost = {

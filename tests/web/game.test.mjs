@@ -368,10 +368,11 @@ describe('the game in a browser', () => {
   test('a resize and a finer pixel ratio re-lay the canvas at the game\'s shape and draw the same screen', async () => {
     const profile = freshProfile();
     const {context, page, seen} = await openBrowser(profile, {width: 640, height: 960});
+    let before;
     try {
       await startGame(page, base, 'clock=' + CLOCK);
       await holdAt(page, 60);
-      const before = await canvasShot(page);
+      before = await canvasShot(page);
       await page.setViewportSize({width: 900, height: 600});
       await page.waitForFunction(() => document.getElementById('game').width === 400);
       const box = await page.locator('#game').boundingBox();
@@ -393,6 +394,12 @@ describe('the game in a browser', () => {
       await startGame(sharp.page, base, 'clock=' + CLOCK);
       await holdAt(sharp.page, 60);
       assert.ok(sharp.seen.lines.includes('drawing at 1280 x 1920 device pixels'), sharp.seen.lines.join('\n'));
+      assert.ok(sharp.seen.lines.includes('game frame: 1280 x 1920 pixels'), 'laid out for the finer screen');
+      // Drawn at twice the pixels: scaled back down it is the same screen.
+      const fine = await canvasShot(sharp.page, join(shots, 'ratio-2-browser.png'));
+      const apart = await comparePictures(sharp.context, fine, before, {scaleFirst: true});
+      console.log(`pixel ratio 2: ${(apart.differingShare * 100).toFixed(2)} % of pixels apart, mean ${apart.meanDifference.toFixed(2)}`);
+      assert.ok(apart.differingShare <= PIXEL_TOLERANCE, `${(apart.differingShare * 100).toFixed(2)} % apart`);
     } finally {
       await sharp.context.close();
     }
