@@ -39,6 +39,11 @@ std::string pageOption(const char* name) {
     return text;
 }
 
+// The page says why there is no game (the status line stays).
+EM_JS(void, velune_page_start_failed, (), {
+    if (Module.onStartFailed) Module.onStartFailed();
+});
+
 EM_BOOL animationFrame(double nowMilliseconds, void*) {
     WebProgram::instance().frame(nowMilliseconds);
     return EM_TRUE;
@@ -89,7 +94,10 @@ int main() {
     }
     options.eventServer = pageOption("events");
     if (const std::string hold = pageOption("hold"); !hold.empty()) options.holdAt = std::strtoull(hold.c_str(), nullptr, 10);
-    if (!WebProgram::instance().start(options)) return 1;
+    if (!WebProgram::instance().start(options)) {
+        velune_page_start_failed();
+        return 1;
+    }
     emscripten_request_animation_frame_loop(animationFrame, nullptr);
     return 0;
 }

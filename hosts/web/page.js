@@ -161,6 +161,9 @@
       status.remove();
       console.log('first frame drawn at ' + Math.round(milliseconds) + ' ms');
     },
+    onStartFailed() {
+      status.textContent = 'このブラウザでは WebGL が使えないため、ゲームを表示できません。';
+    },
     // The download's progress: the page keeps its own words.
     setStatus() {},
   };

@@ -263,6 +263,21 @@ describe('the game in a browser', () => {
     }
   });
 
+  test('without WebGL the page says so and the log says why', async () => {
+    const profile = freshProfile();
+    const {context, page, seen} = await openBrowser(profile);
+    try {
+      await page.addInitScript(() => { HTMLCanvasElement.prototype.getContext = () => null; });
+      await page.goto(base);
+      await page.waitForFunction(() => document.getElementById('status').textContent.includes('WebGL'));
+      assert.ok(seen.lines.includes('no WebGL context on the canvas; the game cannot draw'), seen.lines.join('\n'));
+      assert.deepEqual(seen.errors, []);
+    } finally {
+      await context.close();
+      removeProfile(profile);
+    }
+  });
+
   test('a damaged save is logged once, kept aside, and the game starts afresh', async () => {
     const profile = freshProfile();
     const {context, page, seen} = await openBrowser(profile);
