@@ -591,7 +591,7 @@ def placement(shape, w, h):
     if shape == "p":
         return w * 0.5, h * 0.4, w * 0.145
     if shape == "l":
-        return w * 0.38, h * 0.37, h * 0.125
+        return w * 0.44, h * 0.385, h * 0.132
     return w * 0.42, h * 0.37, w * 0.122
 
 

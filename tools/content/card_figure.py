@@ -454,7 +454,7 @@ class Figure:
                 p.circle(hx + 0.78 * r, hy - 0.5 * r, 0.09 * r, fill=(255, 246, 190))
             elif hat == "sunhat":
                 straw = (246, 222, 150)
-                p.ellipse(hx - 1.9 * r, hy - 1.05 * r, hx + 1.9 * r, hy - 0.45 * r, fill=straw)
+                p.ellipse(hx - 1.6 * r, hy - 1.05 * r, hx + 1.6 * r, hy - 0.5 * r, fill=straw)
                 p.ellipse(hx - 0.95 * r, hy - 1.75 * r, hx + 0.95 * r, hy - 0.6 * r, fill=straw)
                 p.rect(hx - 0.92 * r, hy - 0.95 * r, hx + 0.92 * r, hy - 0.75 * r, fill=(240, 110, 110))
             elif hat == "beanie":

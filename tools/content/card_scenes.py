@@ -300,9 +300,11 @@ def livehouse(q, w, h, rng, warm=(255, 120, 170)):
 
 
 def fes_day(q, w, h, rng):
+    wide = w > h
+    sun = (w * (0.7 if wide else 0.86), h * (0.2 if wide else 0.14))
     q.vgradient(0, 0, w, h * 0.7, (90, 170, 250), (190, 230, 255))
-    q.circle(w * 0.86, h * 0.14, 40, fill=(255, 240, 150))
-    overlay(q, lambda layer: layer.circle(w * 0.86, h * 0.14, 80, fill=(255, 250, 200)), 60)
+    q.circle(*sun, 40, fill=(255, 240, 150))
+    overlay(q, lambda layer: layer.circle(*sun, 80, fill=(255, 250, 200)), 60)
     for k in range(4):
         q.ellipse(w * (0.05 + 0.22 * k), h * 0.12 + k % 2 * 20, w * (0.2 + 0.22 * k), h * 0.2 + k % 2 * 20, fill=WHITE)
     for k in range(9):  # festival flags
@@ -312,7 +314,8 @@ def fes_day(q, w, h, rng):
     q.line([(0, h * 0.06), (w, h * 0.06)], fill=WHITE, width=3)
     q.vgradient(0, h * 0.62, w, h, (120, 200, 110), (80, 160, 90))
     stage_edge(q, w, h * 0.7, (200, 160, 120))
-    crowd(q, w, h * 0.9, (60, 110, 70), rng, lights=None, size=0.9)
+    # on a wide card the crowd on the lawn shows above the name band
+    crowd(q, w, h * (0.78 if wide else 0.9), (60, 110, 70), rng, lights=None, size=0.9)
 
 
 def night_room(q, w, h, rng):
