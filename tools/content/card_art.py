@@ -87,19 +87,19 @@ DESIGNS = {
                            hands=STICKS_UP, mouth="shout", eyes="fierce")),
     (2, 4): dict(scene="livehouse", hold="bass", extras=["family"],
                  look=dict(top="jacket", top_color=(60, 110, 80), shirt=(250, 240, 200), bottom="pants",
-                           bottom_color=(40, 40, 56), eyes="happy")),
+                           bottom_color=(40, 40, 56), eyes="happy", tilt=-48)),
     (2, 13): dict(scene="fes_day", hold="mic", extras=["shades"],
                   look=dict(top="tank", top_color=(255, 255, 255), bottom="shorts", bottom_color=(240, 110, 150),
                             hands=MIC_UP, legs="jump", wind=0.45, mouth="open", eyes="wink")),
     (2, 14): dict(scene="fes_day", hold="guitar", extras=["sweat_sparkle"],
                   look=dict(top="tee", top_color=(255, 255, 255), accent=(110, 160, 230), bottom="pants",
-                            bottom_color=(80, 110, 170), lean=-0.25, eyes="closed", mouth="open", legs="wide")),
+                            bottom_color=(80, 110, 170), lean=-0.25, eyes="closed", mouth="open", legs="wide", tilt=-55)),
     (2, 15): dict(scene="fes_day", hold="kit",
                   look=dict(top="tank", top_color=(250, 150, 70), bottom="shorts", bottom_color=(70, 90, 130),
                             hands=STICKS_UP, mouth="grin")),
     (2, 16): dict(scene="fes_day", hold="bass", extras=["rumble"],
                   look=dict(top="tee", top_color=(120, 200, 150), accent=WHITE, bottom="shorts",
-                            bottom_color=(200, 170, 120), hat="sunhat", legs="wide")),
+                            bottom_color=(200, 170, 120), hat="sunhat", legs="wide", tilt=-52)),
     (2, 17): dict(scene="night_room", hold="pad",
                   look=dict(top="pajama", top_color=(240, 170, 100), accent=(200, 110, 60), bottom="pants",
                             bottom_color=(220, 150, 90), legs="sit", hands=((-0.55, 1.2), (0.5, 1.0)))),
@@ -112,16 +112,16 @@ DESIGNS = {
                            bottom_color=(40, 50, 120), hands=MIC_UP, mouth="open", wind=0.15)),
     (3, 8): dict(scene="starry_stage", hold="bass",
                  look=dict(top="coat", top_color=(60, 70, 140), accent=(230, 220, 150), bottom="pants",
-                           bottom_color=(40, 44, 90), eyes="closed")),
+                           bottom_color=(40, 44, 90), eyes="closed", tilt=-28)),
     (3, 19): dict(scene="moon_night", hold="moon_guitar",
                   look=dict(top="jacket", top_color=(64, 76, 140), shirt=(236, 240, 252), bottom="pants",
-                            bottom_color=(50, 56, 100), eyes="closed", mouth="smile")),
+                            bottom_color=(50, 56, 100), eyes="closed", mouth="smile", tilt=-30)),
     (3, 20): dict(scene="sakura_stage", hold="mic", extras=["petals"],
                   look=dict(top="kimono", top_color=(255, 176, 204), accent=(200, 60, 110), bottom="skirt",
                             bottom_color=(250, 150, 190), hands=MIC_SING, eyes="happy", mouth="open", wind=0.2)),
     (3, 21): dict(scene="storm_stage", hold="guitar", extras=["sparks"],
                   look=dict(top="jacket", top_color=(40, 40, 52), shirt=(120, 160, 230), print=(255, 230, 120),
-                            bottom="pants", bottom_color=(30, 30, 40), eyes="fierce", mouth="shout", legs="wide")),
+                            bottom="pants", bottom_color=(30, 30, 40), eyes="fierce", mouth="shout", legs="wide", tilt=-50)),
     (3, 22): dict(scene="matsuri", hold="taiko",
                   look=dict(top="happi", top_color=(60, 90, 170), accent=(220, 60, 60), bottom="pants",
                             bottom_color=(50, 50, 70), hair="hachimaki", hands=((-1.15, -0.75), (1.25, 0.9)),
@@ -139,19 +139,19 @@ DESIGNS = {
                            hands=MIC_UP, mouth="open", eyes="sparkle", wind=0.25)),
     (4, 25): dict(scene="blue_fire", hold="guitar", extras=["front_fire"],
                   look=dict(top="jacket", top_color=(30, 40, 90), shirt=(120, 190, 255), bottom="pants",
-                            bottom_color=(20, 24, 50), eyes="fierce", mouth="grin", legs="wide", lean=0.1)),
+                            bottom_color=(20, 24, 50), eyes="fierce", mouth="grin", legs="wide", lean=0.1, tilt=-62)),
     (4, 26): dict(scene="arena", hold="kit",
                   look=dict(top="cape", top_color=(200, 40, 60), bottom="pants", bottom_color=(40, 30, 40),
                             hair="crown", hands=STICKS_UP, mouth="grin", eyes="fierce")),
     (4, 27): dict(scene="forest", hold="bass", extras=["leaves"],
                   look=dict(top="robe", top_color=(40, 110, 74), accent=GOLD, bottom="robe", bottom_color=(30, 90, 60),
-                            hat="hood", eyes="closed", mouth="smile")),
+                            hat="hood", eyes="closed", mouth="smile", tilt=-50)),
     (4, 28): dict(scene="fireworks", hold="kit",
                   look=dict(top="happi", top_color=(40, 44, 120), accent=(250, 140, 60), bottom="pants",
                             bottom_color=(30, 30, 60), hair="hachimaki", hands=STICKS_UP, mouth="shout")),
     (4, 29): dict(scene="moon_night", hold="bass", extras=["moon_glow"],
                   look=dict(top="coat", top_color=(176, 188, 236), accent=(90, 120, 200), bottom="pants",
-                            bottom_color=(80, 90, 140), eyes="closed", mouth="small")),
+                            bottom_color=(80, 90, 140), eyes="closed", mouth="small", tilt=-32)),
 }
 
 
@@ -162,7 +162,7 @@ def guitar_frame(f, bass=False):
     r = f.r
     s = r * (2.7 if bass else 2.45)
     cx, cy = f.at(0.15, 1.2)
-    ang = math.radians(-40)
+    ang = math.radians(f.look.get("tilt", -40))
     ca, sa = math.cos(ang), math.sin(ang)
 
     def rot(x, y):
@@ -189,7 +189,7 @@ def draw_held(p, f, kind, rng):
             col = (226, 234, 255)
         if f.look.get("top_color") == (30, 40, 90):  # the blue-flame card's guitar
             col = (60, 140, 250)
-        draw_guitar(p, cx, cy, s, col=col, bass=bass)
+        draw_guitar(p, cx, cy, s, col=col, bass=bass, tilt=f.look.get("tilt", -40))
     elif kind == "acoustic":
         cx, cy = f.at(-0.1, 1.45)
         s = r * 2.5

@@ -21,9 +21,9 @@ def draw_mic(p, cx, cy, s, col=(250, 150, 175)):
     p.circle(cx - s * 0.08, cy - s * 0.34, s * 0.05, fill=(250, 250, 255))
 
 
-def draw_guitar(p, cx, cy, s, col=(110, 160, 230), bass=False):
-    """An electric guitar (or a longer-necked bass), tilted, s = overall size."""
-    ang = math.radians(-40)
+def draw_guitar(p, cx, cy, s, col=(110, 160, 230), bass=False, tilt=-40):
+    """An electric guitar (or a longer-necked bass), its neck tilt degrees from level, s = overall size."""
+    ang = math.radians(tilt)
     ca, sa = math.cos(ang), math.sin(ang)
 
     def rot(x, y):
