@@ -397,3 +397,57 @@ TEST_F(ProgramScenarioTest, ClockOptionStartsTheGameClockWhereTheLastRunStopped)
     EXPECT_GE(clockAtTheEnd(second.err), stopped);
     EXPECT_LE(clockAtTheEnd(second.err), stopped + 10);
 }
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A headless run's clock moves with its frames from --clock, never with the
+// machine's time: the same script on the same save draws and saves the same
+// bytes, however long each frame took.
+TEST_F(ProgramScenarioTest, TheSameScriptOnTheSameSaveWithTheSameClockReplaysByteForByte) {
+    const std::string clock = "1800000000";
+    ASSERT_EQ(headless({"--frames", "3", "--clock", clock}, "seed").exitCode, 0);
+    const std::string script = writeScript("replay.txt",
+                                           "frames 20\n"
+                                           "tap 320 600\n"
+                                           "frames 40\n"
+                                           "tap 320 700\n"
+                                           "frames 40\n"
+                                           "clock +3600\n"
+                                           "frames 10\n"
+                                           "shot " + dir.file("replay-shot.png") + "\n"
+                                           "tap 320 500\n"
+                                           "frames 20\n");
+    std::vector<std::string> shots, screens, saves;
+    for (const char* run : {"first", "second"}) {
+        std::filesystem::copy(dataDir("seed"), dataDir(run), std::filesystem::copy_options::recursive);
+        const std::string screen = dir.file(std::string(run) + ".png");
+        const bool second = std::string(run) == "second";
+        // The second run is held still for 1.5 s along the way: its clock must not notice.
+        const ProgramResult r = runProgram(
+            {"--headless", "--data-dir", dataDir(run), "--script", script, "--clock", clock, "--screenshot", screen},
+            {}, [&](int processId) {
+                if (!second) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                ::kill(processId, SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                ::kill(processId, SIGCONT);
+            });
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // 130 frames are 2 s of game clock, however long the run took.
+        EXPECT_NE(r.err.find("game clock at the end: 1800003602"), std::string::npos) << r.err;
+        shots.push_back(fileBytes(dir.file("replay-shot.png")));
+        screens.push_back(fileBytes(screen));
+        saves.push_back(fileBytes(store(run)));
+    }
+    ASSERT_FALSE(screens[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "the script's shots differ";
+    EXPECT_TRUE(screens[0] == screens[1]) << "the last screens differ";
+    EXPECT_TRUE(saves[0] == saves[1]) << "the saves differ";
+}
+
+}  // namespace
