@@ -451,3 +451,64 @@ TEST_F(ProgramScenarioTest, TheSameScriptOnTheSameSaveWithTheSameClockReplaysByt
 }
 
 }  // namespace
+
+namespace {
+
+// Lines of the run's log after the one that starts with `marker`.
+std::string logAfter(const std::string& err, const std::string& marker) {
+    const std::size_t at = err.find(marker);
+    return at == std::string::npos ? std::string() : err.substr(at + marker.size());
+}
+
+// Runs end at every moment of the start: after a few frames (before and after
+// the sound starts loading on the second) or by a signal at once, while the
+// backends come up, or soon after. Each ends cleanly, and nothing reaches for
+// the assets or the save once the run has ended (the sound loader is joined
+// before they go).
+TEST_F(ProgramScenarioTest, RunsEndedAtAnyMomentOfTheStartEndCleanly) {
+    int run = 0;
+    for (const char* frames : {"1", "2", "3", "5", "12"}) {
+        const std::string data = "frames" + std::to_string(run++);
+        const ProgramResult r = headless({"--frames", frames, "--size", "1x1"}, data);
+        EXPECT_EQ(r.exitCode, 0) << frames << " frames: " << r.err;
+        const std::string after = logAfter(r.err, "game clock at the end");
+        EXPECT_EQ(after.find("missing"), std::string::npos) << frames << " frames: " << after;
+    }
+    for (int delayMs : {0, 30, 120, 300, 700}) {
+        const std::string data = "signal" + std::to_string(run++);
+        const ProgramResult r = runProgram({"--headless", "--data-dir", dataDir(data), "--frames", "100000000"}, {},
+                                           [&](int processId) {
+                                               std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                                               ::kill(processId, SIGTERM);
+                                           });
+        // Stopped by the handler (0), or by the signal itself before the handler was there.
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == -1) << "SIGTERM after " << delayMs << " ms: " << r.err;
+        EXPECT_EQ(r.err.find("ERROR: AddressSanitizer"), std::string::npos) << r.err;
+        EXPECT_EQ(logAfter(r.err, "game clock at the end").find("missing"), std::string::npos) << r.err;
+    }
+}
+
+// A damaged picture among the game's own (one byte inserted after the PNG
+// header, so the next chunk claims 0x41000000 bytes) is one log line and
+// draws nothing; the game plays on.
+TEST_F(ProgramScenarioTest, ADamagedContentPictureIsOneLogLineAndTheGamePlaysOn) {
+    const std::string assets = dir.file("assets");
+    std::filesystem::copy(VELUNE_TEST_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::string picture = "Images/common/bottom_buttons/func_chara.png";
+    std::string bytes = fileBytes(assets + "/" + picture);
+    ASSERT_GT(bytes.size(), 40u);
+    bytes.insert(33, 1, 'A');
+    std::ofstream(assets + "/" + picture, std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::string script = writeScript("play.txt", "frames 30\ntap 320 600\nframes 60\n");
+    const ProgramResult r = headless({"--assets", assets, "--script", script, "--screenshot", dir.file("on.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = r.err.find("func_chara.png", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << r.err;
+    EXPECT_NE(r.err.find("picture not decodable: " + picture), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ran 92 frames"), std::string::npos) << r.err;  // the tap takes two
+    EXPECT_GT(Picture::load(dir.file("on.png")).distinctColours(), 16);
+}
+
+}  // namespace
