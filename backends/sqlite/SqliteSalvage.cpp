@@ -191,12 +191,14 @@ void SqliteSalvage::readRows(sqlite3* db) {
     }
 
     std::set<std::string> taken;
+    std::set<sqlite3_int64> rowIdsRead;
     for (sqlite3_int64 rowId : probed) {
         sqlite3_stmt* row = byRowId.get();
         sqlite3_bind_int64(row, 1, rowId);
         int rc = sqlite3_step(row);
         if (rc == SQLITE_ROW && sqlite3_column_type(row, 0) == SQLITE_TEXT) {
             std::string key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            rowIdsRead.insert(rowId);
             if (taken.insert(key).second) {
                 rows_.push_back(
                     {std::move(key), std::shared_ptr<sqlite3_value>(sqlite3_value_dup(sqlite3_column_value(row, 1)),
@@ -219,9 +221,12 @@ void SqliteSalvage::readRows(sqlite3* db) {
         }
         sqlite3_reset(row);
     }
-    // A key the index names whose row the table did not give: lost too.
+    // A key the index names whose row the table did not give: lost too. One
+    // whose row was read under another key is a damaged index entry, and
+    // names no key the save had.
     for (const auto& [rowId, key] : indexKeys) {
-        if (!taken.count(key) && std::find(lostKeys_.begin(), lostKeys_.end(), key) == lostKeys_.end())
+        if (!taken.count(key) && !rowIdsRead.count(rowId) &&
+            std::find(lostKeys_.begin(), lostKeys_.end(), key) == lostKeys_.end())
             lostKeys_.push_back(key);
     }
     std::set<std::string> unique;

@@ -84,8 +84,11 @@ std::string timeStamp() {
     return text;
 }
 
-// Renames the database and its companions to a free "<path>.damaged-<time>"
-// name; returns that name, or empty when the file could not be moved.
+// Renames the database and its -wal and -shm files to a free
+// "<path>.damaged-<time>" name; returns that name, or
+// empty when they could not be moved. A log left behind would be replayed
+// into the fresh file that takes the save's name: when it cannot be moved,
+// copied or removed, the damaged file goes back to its place.
 std::string moveAside(const std::string& path) {
     std::string base = path + ".damaged-" + timeStamp();
     std::string target = base;
@@ -94,10 +97,19 @@ std::string moveAside(const std::string& path) {
         target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) return {};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::error_code ignored;
-        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
+    const std::string log = path + "-wal";
+    if (fs::exists(log, ec)) {
+        std::error_code moved;
+        fs::rename(log, target + "-wal", moved);
+        if (moved && fs::copy_file(log, target + "-wal", ec)) fs::remove(log, moved);
+        if (fs::exists(log, ec)) {
+            fs::rename(target, path, ec);
+            return {};
+        }
     }
+    std::error_code index;
+    fs::rename(path + "-shm", target + "-shm", index);
+    if (index) fs::remove(path + "-shm", index);  // only an index, which SQLite rebuilds
     return target;
 }
 

@@ -85,6 +85,7 @@ struct Damage {
     std::function<void(const std::string& path)> make;
     int mustSurvive;
     bool lossesNamed = true;
+    bool nothingLost = false;  // no key may be named as lost
 };
 
 void PrintTo(const Damage& damage, std::ostream* out) { *out << damage.name; }
@@ -121,6 +122,9 @@ TEST_P(DamagedSave, EveryReadableRowIsCarriedIntoAFreshFileAndTheRestIsNamed) {
             ++survived;
         }
         EXPECT_GE(survived, GetParam().mustSurvive);
+        if (GetParam().nothingLost) {
+            EXPECT_FALSE(log.contains("lost")) << log.lines().front();
+        }
         store.setInt("SAVED_KEY_CURRENT_MONEY", 300);
     }
     auto kept = keptCopies(dir.path());
@@ -171,7 +175,36 @@ INSTANTIATE_TEST_SUITE_P(
                    }
                    writeFile(path, bytes);
                },
-               kSavedKeys},
+               kSavedKeys, true, true},
+        // The last cell of a table leaf dropped (its cell count one less): the
+        // row is gone, its index entry is not, and names the key lost.
+        Damage{"IndexEntryOutlivedItsRow",
+               [](const std::string& path) {
+                   damagePage(path, [](std::string& bytes, int page) {
+                       auto cells = static_cast<std::uint16_t>(std::uint8_t(bytes[page + 3]) << 8 |
+                                                               std::uint8_t(bytes[page + 4]));
+                       --cells;
+                       bytes[page + 3] = char(cells >> 8);
+                       bytes[page + 4] = char(cells & 0xff);
+                   });
+               },
+               kSavedKeys - 1},
+        // Row ids three apart, and two leaves overwritten: the table scans
+        // stop at the first and the last; the rows between are found by
+        // trying each row id, past the ids no row has.
+        Damage{"TwoLeavesOverwrittenAmongRowIdGaps",
+               [](const std::string& path) {
+                   writeGoodSave(path);
+                   runSql(path, "UPDATE settings SET rowid = -rowid; UPDATE settings SET rowid = -rowid * 3");
+                   std::string bytes = readFile(path);
+                   std::vector<int> leaves = tableLeafPages(bytes);
+                   ASSERT_GT(leaves.size(), 10u);
+                   for (std::size_t at : {leaves.size() / 4, leaves.size() * 3 / 4})
+                       std::fill(bytes.begin() + (leaves[at] - 1) * kPageSize,
+                                 bytes.begin() + leaves[at] * kPageSize, '\xff');
+                   writeFile(path, bytes);
+               },
+               kSavedKeys - 20},
         Damage{"LeafPageOverwritten",
                [](const std::string& path) {
                    damagePage(path, [](std::string& bytes, int page) {
