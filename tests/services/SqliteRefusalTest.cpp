@@ -174,6 +174,26 @@ struct Refusal {
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
 
+// The last saved rows written again, left in the log only (a kill before the
+// checkpoint), without the log's -shm index.
+void leaveLastRowsInTheLog(const std::string& dataDir) {
+    const std::string path = dataDir + "/settings.sqlite3";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "UPDATE settings SET value = 'old' WHERE key = 'SAVED_KEY_299'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);  // folds the log in: the file holds the old value
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db, ("UPDATE settings SET value = '" + savedValue(299) + "' WHERE key = 'SAVED_KEY_299'").c_str(),
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    fs::remove(path + "-shm");
+}
+
 // The data folder belongs to the user the child becomes, so file modes bind it.
 void handToChildUser(const std::string& dataDir) {
     if (!runningAsRoot()) return;
@@ -191,8 +211,8 @@ TEST_P(RefusedSave, StaysUnchangedWhilePlayGoesOnInMemory) {
     const std::string data = dir.file("data");
     writeGoodSave(data);
     const std::string path = data + "/settings.sqlite3";
-    const std::string before = readFile(path);
     refusal.prepare(data);
+    const std::string before = readFile(path);
 
     std::optional<Outcome> outcome = inChild([&] {
         if (!refusal.inChild(data)) {
@@ -260,6 +280,16 @@ INSTANTIATE_TEST_SUITE_P(
         // Not even the first read can make its -wal and -shm files.
         Refusal{"ReadOnlyFolder", false,
                 [](const std::string& data) {
+                    handToChildUser(data);
+                    ::chmod(data.c_str(), 0555);
+                },
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys,
+                [](const std::string& data) { ::chmod(data.c_str(), 0755); }},
+        // The last rows only in the log, and no -shm index that a reader could
+        // use or make: the rows are read from a private copy of file and log.
+        Refusal{"ReadOnlyFolderWithRowsInTheLog", false,
+                [](const std::string& data) {
+                    leaveLastRowsInTheLog(data);
                     handToChildUser(data);
                     ::chmod(data.c_str(), 0555);
                 },
