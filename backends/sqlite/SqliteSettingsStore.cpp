@@ -251,6 +251,7 @@ void SqliteSettingsStore::recoverFromDamage(const std::string& path, const std::
     closeDatabase(false);
     SqliteSalvage salvage = SqliteSalvage::fromFile(path);
     std::string loss = salvage.lossReport();
+    if (!loss.empty()) ++lossesToDamage_;
     std::string problem;
     std::string keptAs = replaceWithSalvage(path, salvage, problem);
     if (keptAs.empty()) {

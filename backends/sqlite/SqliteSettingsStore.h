@@ -89,6 +89,7 @@ public:
     void flush() override {}
     bool keepsProgress() override;
     void checkpointSoon() override;
+    int lossesToDamage() override { return lossesToDamage_; }
 
     // The database file, or empty when the values only live in memory.
     const std::string& databasePath() const { return path_; }
@@ -160,6 +161,7 @@ private:
     std::set<std::string, std::less<>> changedInMemory_;
     bool memoryHoldsWholeSave_ = false;
     bool probing_ = false;  // trying the file again: a lock is not waited for
+    int lossesToDamage_ = 0;
 };
 
 }  // namespace engine

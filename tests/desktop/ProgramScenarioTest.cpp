@@ -512,3 +512,21 @@ TEST_F(ProgramScenarioTest, ADamagedContentPictureIsOneLogLineAndTheGamePlaysOn)
 }
 
 }  // namespace
+
+namespace {
+
+// A save found damaged, with progress lost: after the salvage the player is
+// told once, in a message of its own, and the game plays on.
+TEST_F(ProgramScenarioTest, ProgressLostToDamageIsToldOnceOverTheFirstScreen) {
+    ASSERT_EQ(headless({"--frames", "3"}).exitCode, 0);
+    std::ofstream(store(), std::ios::binary | std::ios::trunc) << std::string(8192, '#');
+    const ProgramResult r = headless({"--frames", "90"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string told = "the save was damaged and lost progress; the player is told";
+    const std::size_t at = r.err.find(told);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << "told more than once";
+    EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+}
+
+}  // namespace

@@ -122,6 +122,8 @@ TEST_P(DamagedSave, EveryReadableRowIsCarriedIntoAFreshFileAndTheRestIsNamed) {
             ++survived;
         }
         EXPECT_GE(survived, GetParam().mustSurvive);
+        // What the game tells the player: a loss when a row did not come through.
+        EXPECT_EQ(store.lossesToDamage(), survived < kSavedKeys ? 1 : 0);
         if (GetParam().nothingLost) {
             EXPECT_FALSE(log.contains("lost")) << log.lines().front();
         }
