@@ -494,7 +494,7 @@ TEST_F(ProgramScenarioTest, RunsEndedAtAnyMomentOfTheStartEndCleanly) {
 TEST_F(ProgramScenarioTest, ADamagedContentPictureIsOneLogLineAndTheGamePlaysOn) {
     const std::string assets = dir.file("assets");
     std::filesystem::copy(VELUNE_TEST_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
-    const std::string picture = "Images/common/bottom_buttons/func_chara.png";
+    const std::string picture = "Images/util/button_tape/tape_button_ok.png";  // the welcome dialog's button
     std::string bytes = fileBytes(assets + "/" + picture);
     ASSERT_GT(bytes.size(), 40u);
     bytes.insert(33, 1, 'A');
@@ -504,7 +504,7 @@ TEST_F(ProgramScenarioTest, ADamagedContentPictureIsOneLogLineAndTheGamePlaysOn)
     const ProgramResult r = headless({"--assets", assets, "--script", script, "--screenshot", dir.file("on.png")});
     ASSERT_EQ(r.exitCode, 0) << r.err;
     std::size_t lines = 0;
-    for (std::size_t at = 0; (at = r.err.find("func_chara.png", at)) != std::string::npos; ++at) ++lines;
+    for (std::size_t at = 0; (at = r.err.find("tape_button_ok.png", at)) != std::string::npos; ++at) ++lines;
     EXPECT_EQ(lines, 1u) << r.err;
     EXPECT_NE(r.err.find("picture not decodable: " + picture), std::string::npos) << r.err;
     EXPECT_NE(r.err.find("ran 92 frames"), std::string::npos) << r.err;  // the tap takes two
