@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
 #include <thread>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -84,6 +88,15 @@ std::string timeStamp() {
     return text;
 }
 
+// A number that tells this save from any other: kept in the database
+// header's application id, written into the main file itself when the save is
+// made (before it switches to a write-ahead log).
+std::int32_t newSaveIdentity() {
+    std::random_device random;
+    std::uniform_int_distribution<std::int32_t> pick(1, INT32_MAX);
+    return pick(random);
+}
+
 // Renames the database and its -wal and -shm files to a free
 // "<path>.damaged-<time>" name; returns that name, or
 // empty when they could not be moved. A log left behind would be replayed
@@ -157,6 +170,8 @@ std::string replaceWithSalvage(const std::string& path, const SqliteSalvage& sal
         sqlite3_open_v2(build.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, ("PRAGMA application_id=" + std::to_string(newSaveIdentity())).c_str(), nullptr, nullptr,
+                     nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr) ==
             SQLITE_OK;
     if (!built) why = db ? sqlite3_errmsg(db) : "out of memory";
@@ -178,6 +193,58 @@ std::string replaceWithSalvage(const std::string& path, const SqliteSalvage& sal
         return {};
     }
     return keptAs;
+}
+
+// The identity the main file's own header holds (the log not read), or 0
+// when it has none or cannot be read.
+std::int32_t identityInMainFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[72] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    return static_cast<std::int32_t>(std::uint32_t(header[68]) << 24 | std::uint32_t(header[69]) << 16 |
+                                     std::uint32_t(header[70]) << 8 | std::uint32_t(header[71]));
+}
+
+// The identity read through the log, as a connection would see it, or
+// nothing when the file cannot be read that way.
+std::optional<std::int32_t> identityThroughLog(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::optional<std::int32_t> identity;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        std::string text;
+        if (queryText(db, "PRAGMA application_id", text) == SQLITE_OK && !text.empty())
+            identity = static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    }
+    sqlite3_close_v2(db);
+    return identity;
+}
+
+// A -wal beside the save that another save wrote (a copy of another phone's
+// files, a restored backup) would be replayed over this one: the two
+// identities, of the main file alone and through the log, differ. Such a log
+// is kept as "<path>-wal.foreign-<time>", the save is left as it is. A save
+// without an identity yet (made before the store kept one) cannot tell.
+void setAsideForeignLog(const std::string& path) {
+    const std::string logPath = path + "-wal";
+    std::error_code ec;
+    if (!fs::exists(logPath, ec) || fs::file_size(logPath, ec) == 0 || ec) return;
+    const std::int32_t own = identityInMainFile(path);
+    if (own == 0) return;
+    const std::optional<std::int32_t> seen = identityThroughLog(path);
+    if (!seen || *seen == own) return;
+    std::string kept = logPath + ".foreign-" + timeStamp();
+    for (int n = 2; fs::exists(kept, ec); ++n) kept = logPath + ".foreign-" + timeStamp() + "-" + std::to_string(n);
+    fs::rename(logPath, kept, ec);
+    if (ec) {
+        log("settings: the log beside %s belongs to another save (identity %d, the save's is %d) and cannot be "
+            "set aside: %s",
+            path.c_str(), static_cast<int>(*seen), static_cast<int>(own), ec.message().c_str());
+        return;
+    }
+    fs::remove(path + "-shm", ec);
+    log("settings: the log beside %s belongs to another save (identity %d, the save's is %d); kept as %s, not "
+        "replayed",
+        path.c_str(), static_cast<int>(*seen), static_cast<int>(own), kept.c_str());
 }
 
 // A start after a kill in the middle of a salvage: the fresh file was
@@ -220,6 +287,7 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& dataDirectory, Sync 
         return;
     }
     finishInterruptedSalvage(path);
+    setAsideForeignLog(path);
     std::string why;
     switch (open(path, why)) {
         case OpenResult::Opened:
@@ -437,7 +505,14 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
 
     // Small pages for a new file: a write copies whole pages into the log, and
     // the values are short. (Only an empty file takes it; the log mode fixes it.)
+    // The save's identity goes into the main file before the log exists.
     if (!tableThere) sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+    std::string identity;
+    if ((rc = queryText(db_, "PRAGMA application_id", identity)) != SQLITE_OK) return fail(rc);
+    if (identity == "0") {
+        const std::string sql = "PRAGMA application_id=" + std::to_string(newSaveIdentity());
+        if ((rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    }
     std::string mode;
     if ((rc = queryText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal") log("settings: %s cannot use a write-ahead log (journal mode %s)", path.c_str(), mode.c_str());

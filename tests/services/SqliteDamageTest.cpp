@@ -48,6 +48,31 @@ void writeGoodSave(const std::string& path) {
     for (int i = 0; i < kSavedKeys; ++i) store.setString(savedKey(i), savedValue(i));
 }
 
+// The first page of a table or index, as the schema says.
+int rootPage(const std::string& path, const std::string& name) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* read = nullptr;
+    int page = 0;
+    if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, ("SELECT rootpage FROM sqlite_schema WHERE name = '" + name + "'").c_str(), -1, &read,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+        page = sqlite3_column_int(read, 0);
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    return page;
+}
+
+// A healthy save, then `change` on its bytes (the table's root page given).
+void damageSave(const std::string& path, const std::function<void(std::string& bytes, int rootStart)>& change) {
+    writeGoodSave(path);
+    const int root = rootPage(path, "settings");
+    ASSERT_GT(root, 1);
+    std::string bytes = readFile(path);
+    change(bytes, (root - 1) * kPageSize);
+    writeFile(path, bytes);
+}
+
 // The pages of the settings table's leaves (page type 13), in file order.
 std::vector<int> tableLeafPages(const std::string& bytes) {
     std::vector<int> pages;
@@ -147,14 +172,37 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Damage{"NotADatabase", [](const std::string& path) { writeFile(path, std::string(8192, '#')); }, 0},
         Damage{"EmptyFile", [](const std::string& path) { writeFile(path, ""); }, 0},
+        // The header, the first page, the table's root page: SQLite reaches
+        // no row, every leaf is intact and is read page by page.
         Damage{"HeaderWiped",
                [](const std::string& path) {
-                   writeGoodSave(path);
-                   std::string bytes = readFile(path);
-                   std::fill(bytes.begin(), bytes.begin() + 100, '\0');
-                   writeFile(path, bytes);
+                   damageSave(path, [](std::string& b, int) { std::fill(b.begin(), b.begin() + 100, '\0'); });
                },
-               0},
+               kSavedKeys},
+        Damage{"HeaderMagicByteFlipped",
+               [](const std::string& path) { damageSave(path, [](std::string& b, int) { b[3] ^= 0x20; }); },
+               kSavedKeys},
+        Damage{"HeaderPageSizeChanged",
+               [](const std::string& path) { damageSave(path, [](std::string& b, int) { b[16] = 0x7f; }); },
+               kSavedKeys},
+        Damage{"HeaderReadVersionChanged",
+               [](const std::string& path) { damageSave(path, [](std::string& b, int) { b[19] = 9; }); },
+               kSavedKeys},
+        Damage{"FirstPageZeroed",
+               [](const std::string& path) {
+                   damageSave(path, [](std::string& b, int) { std::fill(b.begin(), b.begin() + kPageSize, '\0'); });
+               },
+               kSavedKeys},
+        Damage{"RootPageTypeFlipped",
+               [](const std::string& path) { damageSave(path, [](std::string& b, int root) { b[root] ^= 0x10; }); },
+               kSavedKeys},
+        Damage{"RootPageZeroed",
+               [](const std::string& path) {
+                   damageSave(path, [](std::string& b, int root) {
+                       std::fill(b.begin() + root, b.begin() + root + kPageSize, '\0');
+                   });
+               },
+               kSavedKeys},
         // One flipped byte in a leaf's count of fragmented free bytes: the
         // check complains, every row still reads.
         Damage{"FreeSpaceCountFlipped",
@@ -294,6 +342,58 @@ TEST(DamagedSaveCompanions, DamageMetOnAReadIsSalvagedAndPlayGoesOn) {
     store.setInt("SAVED_KEY_CURRENT_MONEY", 55);
     EXPECT_EQ(keptCopies(dir.path()).size(), 1u);
     EXPECT_EQ(SqliteSettingsStore(dir.path()).getInt("SAVED_KEY_CURRENT_MONEY", 0), 55);
+}
+
+}  // namespace
+
+namespace {
+
+// Another save's write-ahead log beside this save (a copied folder, a
+// restored backup): never replayed. It is kept aside, the save is left as it
+// was, and a line says so. The store's own log, left by a kill, is replayed
+// (the durability tests kill it at every moment).
+TEST(ForeignLog, ALogOfAnotherSaveIsSetAsideAndNeverReplayed) {
+    velune_test::TempDirectory dir;
+    const std::string path = dir.file("settings.sqlite3");
+    writeGoodSave(path);
+    const std::string saveBytes = readFile(path);
+
+    // The other save: its own identity, 31 rows, all still in its log.
+    velune_test::TempDirectory other;
+    const std::string otherPath = other.file("settings.sqlite3");
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(otherPath.c_str(), &db), SQLITE_OK);
+        std::string sql =
+            "PRAGMA page_size=1024; PRAGMA application_id=77; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0;"
+            "CREATE TABLE settings(key TEXT PRIMARY KEY, value);";
+        for (int i = 0; i < 31; ++i) sql += "INSERT INTO settings VALUES('OTHER_KEY_" + std::to_string(i) + "', 1);";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_close(db);
+    }
+    const std::string foreignLog = readFile(otherPath + "-wal");
+    ASSERT_GT(foreignLog.size(), 1024u);
+    writeFile(path + "-wal", foreignLog);
+
+    {
+        engine::LogCapture log;
+        SqliteSettingsStore store(dir.path());
+        EXPECT_TRUE(log.contains("belongs to another save")) << (log.lines().empty() ? "" : log.lines().front());
+        EXPECT_TRUE(store.keepsProgress());
+        int read = 0;
+        for (int i = 0; i < kSavedKeys; ++i) read += store.getString(savedKey(i), "") == savedValue(i);
+        EXPECT_EQ(read, kSavedKeys);
+        EXPECT_FALSE(store.contains("OTHER_KEY_0"));
+    }
+    EXPECT_TRUE(readFile(path) == saveBytes) << "the save was changed";
+    EXPECT_TRUE(keptCopies(dir.path()).empty()) << "the save is no damage";
+    std::vector<std::string> keptLogs;
+    for (auto& entry : fs::directory_iterator(dir.path()))
+        if (entry.path().filename().string().rfind("settings.sqlite3-wal.foreign-", 0) == 0)
+            keptLogs.push_back(entry.path().string());
+    ASSERT_EQ(keptLogs.size(), 1u);
+    EXPECT_TRUE(readFile(keptLogs[0]) == foreignLog) << "the other save's log was not kept as it was";
 }
 
 }  // namespace
