@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::uint8_t kTableLeaf = 13;
 constexpr std::uint8_t kIndexLeaf = 10;
+constexpr std::uint8_t kIndexInterior = 2;  // its cells hold index entries too
 constexpr char kMagic[] = "SQLite format 3";
 // Page sizes tried, ours first, when the header's cannot be trusted.
 constexpr int kPageSizes[] = {1024, 4096, 512, 2048, 8192, 16384, 32768, 65536};
@@ -191,24 +192,27 @@ void SqlitePageReader::readWithPageSize(const std::string& bytes, int pageSize, 
         if (free.count(page)) continue;
         const std::size_t header = file.headerAt(page);
         const std::uint8_t type = std::uint8_t(bytes[header]);
-        if (type != kTableLeaf && type != kIndexLeaf) continue;
+        if (type != kTableLeaf && type != kIndexLeaf && type != kIndexInterior) continue;
+        const bool index = type != kTableLeaf;
+        const std::size_t headerBytes = type == kIndexInterior ? 12 : 8;
         const std::size_t pageStart = file.start(page);
         const std::size_t pageEnd = pageStart + usable;
         const std::size_t cells = bigEndian(bytes, header + 3, 2);
-        if (header + 8 + 2 * cells > pageEnd) continue;
+        if (header + headerBytes + 2 * cells > pageEnd) continue;
         for (std::size_t cell = 0; cell < cells; ++cell) {
-            std::size_t at = pageStart + bigEndian(bytes, header + 8 + 2 * cell, 2);
-            if (at < header + 8 + 2 * cells || at >= pageEnd) continue;
+            std::size_t at = pageStart + bigEndian(bytes, header + headerBytes + 2 * cell, 2);
+            if (at < header + headerBytes + 2 * cells || at >= pageEnd) continue;
+            if (type == kIndexInterior) at += 4;  // the left child's page number
             auto size = varint(bytes, at, pageEnd);
             if (!size) continue;
             std::optional<std::uint64_t> rowId;
             if (type == kTableLeaf && !(rowId = varint(bytes, at, pageEnd))) continue;
-            auto payload = file.payload(page, at, *size, type == kIndexLeaf);
+            auto payload = file.payload(page, at, *size, index);
             if (!payload) continue;
             auto record = twoColumns(*payload);
             if (!record) continue;
             std::string key = std::get<std::string>(record->first);
-            if (type == kIndexLeaf) {
+            if (index) {
                 if (auto* id = std::get_if<std::int64_t>(&record->second)) indexKeys_[*id] = std::move(key);
                 continue;
             }
@@ -216,6 +220,17 @@ void SqlitePageReader::readWithPageSize(const std::string& bytes, int pageSize, 
                 rows_.push_back({std::int64_t(*rowId), std::move(key), std::move(record->second)});
         }
     }
+    // The index holds every key a second time: a row whose index entry names
+    // another key, or whose key the index does not know, has a damaged key or
+    // row id (the key the index names then counts as lost). Without any index
+    // leaf nothing can be checked.
+    if (indexKeys_.empty()) return;
+    std::set<std::string> indexed;
+    for (const auto& [rowId, key] : indexKeys_) indexed.insert(key);
+    std::erase_if(rows_, [&](const Row& row) {
+        auto named = indexKeys_.find(row.rowId);
+        return named != indexKeys_.end() ? named->second != row.key : !indexed.count(row.key);
+    });
 }
 
 }  // namespace engine

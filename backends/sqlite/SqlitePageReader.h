@@ -3,10 +3,12 @@
 // whose table SQLite cannot walk (its root page, the header or the first page
 // damaged). Every page of the main file that parses as a table leaf holding
 // two-column records whose first column is a text gives its rows; every index
-// leaf holding (text, row id) records gives the keys the index names. Pages on
-// the free list are skipped when the header still names it (they hold old or
-// removed values). Every length and offset is checked against the page: a
-// damaged page gives what it holds intact, or nothing. The log is not read.
+// page (leaf or interior) holding (text, row id) records gives the keys the
+// index names. A row whose key the index names neither under its row id nor
+// under another is dropped (its key or row id is damaged). Pages on the free
+// list are skipped when the header still names it (they hold old or removed
+// values). Every length and offset is checked against the page: a damaged page
+// gives what it holds intact, or nothing. The log is not read.
 #include <cstdint>
 #include <map>
 #include <string>

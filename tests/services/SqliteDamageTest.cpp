@@ -10,8 +10,10 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 
 #include "TempDirectory.h"
+#include "backends/sqlite/SqlitePageReader.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 #include "engine/base/Log.h"
 
@@ -394,6 +396,44 @@ TEST(ForeignLog, ALogOfAnotherSaveIsSetAsideAndNeverReplayed) {
             keptLogs.push_back(entry.path().string());
     ASSERT_EQ(keptLogs.size(), 1u);
     EXPECT_TRUE(readFile(keptLogs[0]) == foreignLog) << "the other save's log was not kept as it was";
+}
+
+}  // namespace
+
+namespace {
+
+// The page reader on bytes damaged anywhere reads nothing outside the file
+// (the sanitizer pass holds it to that); bytes damaged in the table's leaves
+// give no key the save never had (the index names each key a second time).
+TEST(PageReader, DamagedBytesGiveOnlyKeysTheSaveHad) {
+    velune_test::TempDirectory dir;
+    const std::string path = dir.file("settings.sqlite3");
+    writeGoodSave(path);
+    const std::string good = readFile(path);
+    const std::vector<int> leaves = tableLeafPages(good);
+    std::mt19937 random(2024);
+    for (int round = 0; round < 80; ++round) {
+        const bool anywhere = round % 2;
+        std::string bytes = good;
+        std::uniform_int_distribution<std::size_t> anyByte(0, bytes.size() - 1);
+        std::uniform_int_distribution<std::size_t> anyLeaf(0, leaves.size() - 1);
+        std::uniform_int_distribution<int> inPage(0, kPageSize - 1);
+        for (int flips = 0; flips < 1 + round * 10; ++flips) {
+            const std::size_t at = anywhere ? anyByte(random)
+                                            : std::size_t((leaves[anyLeaf(random)] - 1) * kPageSize + inPage(random));
+            bytes[at] = char(random());
+        }
+        writeFile(path, bytes);
+        const engine::SqlitePageReader pages = engine::SqlitePageReader::read(path);
+        if (anywhere) continue;
+        for (const auto& row : pages.rows()) {
+            const bool saved = row.key.rfind("SAVED_KEY_", 0) == 0 && row.key.size() <= 13 &&
+                               row.key.size() > 10 &&
+                               row.key.find_first_not_of("0123456789", 10) == std::string::npos &&
+                               std::stoi(row.key.substr(10)) < kSavedKeys;
+            ASSERT_TRUE(saved) << "round " << round << " gave a key never saved";
+        }
+    }
 }
 
 }  // namespace
