@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -527,6 +528,38 @@ TEST_F(ProgramScenarioTest, ProgressLostToDamageIsToldOnceOverTheFirstScreen) {
     ASSERT_NE(at, std::string::npos) << r.err;
     EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << "told more than once";
     EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// "Progress can't be kept" waits for the welcome dialog: until the player
+// closes it, the screen is the welcome alone, as on a save that works; the
+// message comes once it is closed (OK at (180, 169) of the design grid).
+TEST_F(ProgramScenarioTest, TheCannotKeepProgressMessageWaitsForTheWelcomeDialog) {
+    std::ofstream(dir.file("plain-file")) << "not a folder";
+    const std::string script = writeScript("welcome.txt",
+                                           "frames 60\n"
+                                           "shot " + dir.file("SHOT-welcome.png") + "\n"
+                                           "tap 180 169\n"
+                                           "frames 60\n");
+    std::map<std::string, std::pair<std::string, std::string>> shots;
+    for (const std::string run : {"memory", "durable"}) {
+        std::string runScript = fileBytes(script);
+        runScript.replace(runScript.find("SHOT"), 4, run);
+        const std::string path = writeScript(run + ".txt", runScript);
+        const std::string data = run == "memory" ? dir.file("plain-file") + "/data" : dataDir(run);
+        const ProgramResult r = runProgram({"--headless", "--data-dir", data, "--clock", "1800000000", "--script", path,
+                                            "--screenshot", dir.file(run + "-after.png")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("progress is not kept") != std::string::npos, run == "memory") << r.err;
+        shots[run] = {fileBytes(dir.file(run + "-welcome.png")), fileBytes(dir.file(run + "-after.png"))};
+    }
+    EXPECT_TRUE(shots["memory"].first == shots["durable"].first) << "a message was drawn over the welcome dialog";
+    const Picture memoryAfter = Picture::load(dir.file("memory-after.png"));
+    EXPECT_GT(memoryAfter.differenceFrom(Picture::load(dir.file("durable-after.png"))), 0.05)
+        << "no message once the welcome dialog was closed";
 }
 
 }  // namespace
