@@ -90,4 +90,19 @@ TEST(SqliteCheckpointer, ACheckpointAReaderHeldBackIsNotTakenForAComplete) {
     sqlite3_close(reader);
 }
 
+// A checkpoint that keeps failing (the file is gone) is passed on once, not
+// at every request; the store logs what it is passed.
+TEST(SqliteCheckpointer, TheSameFailureIsPassedOnOnce) {
+    velune_test::TempDirectory dir;
+    SqliteCheckpointer checkpointer(dir.file("missing.sqlite3"), kRequestsOnly);
+    checkpointer.requestCheckpoint();
+    std::string failure;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return !(failure = checkpointer.takeFailure()).empty(); }));
+    EXPECT_NE(failure.find("checkpoint connection"), std::string::npos) << failure;
+    for (int again = 0; again < 3; ++again) {
+        checkpointer.requestCheckpoint();
+        EXPECT_FALSE(testsupport::waitUntil([&] { return !checkpointer.takeFailure().empty(); }, 200ms));
+    }
+}
+
 }  // namespace
