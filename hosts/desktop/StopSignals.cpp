@@ -7,7 +7,7 @@ namespace {
 volatile sig_atomic_t receivedSignal = 0;
 
 // How long the program has to close by itself once asked.
-constexpr unsigned kGraceSeconds = 3;
+constexpr unsigned kGraceSeconds = 8;
 
 // The first signal asks the frame loop to stop and arms an alarm: a program
 // that has not ended when it rings (its game thread is stuck somewhere) ends

@@ -1,7 +1,7 @@
 #pragma once
 // SIGTERM and SIGINT ask the desktop program to stop: the frame loop ends at
 // the next frame and the program closes as when its window is closed (the
-// save is closed cleanly). A program still running 3 s after the signal, or
+// save is closed cleanly). A program still running 8 s after the signal, or
 // signalled again, ends at once (_exit), whatever its game thread is doing.
 // Installed before SDL starts, so SDL keeps its own handlers out and the
 // window and the headless run stop the same way.

@@ -35,7 +35,7 @@ int statusOfAStuckChildSignalled(int times) {
     }
     int status = 0;
     // Far longer than the grace: a child still running then is killed, and fails the test.
-    for (int waited = 0; waited < 200; ++waited) {
+    for (int waited = 0; waited < 400; ++waited) {
         if (::waitpid(child, &status, WNOHANG) == child) return status;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
