@@ -116,6 +116,7 @@ std::string moveAside(const std::string& path) {
         fs::rename(log, target + "-wal", moved);
         if (moved && fs::copy_file(log, target + "-wal", ec)) fs::remove(log, moved);
         if (fs::exists(log, ec)) {
+            if (moved) fs::remove(target + "-wal", ec);  // the copy, if one was made
             fs::rename(target, path, ec);
             return {};
         }

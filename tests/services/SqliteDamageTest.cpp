@@ -3,7 +3,11 @@
 // could not be read are logged, and the game starts. Damage met only later,
 // on a read, is salvaged the same way and the game goes on.
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sqlite3.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -434,6 +438,64 @@ TEST(PageReader, DamagedBytesGiveOnlyKeysTheSaveHad) {
             ASSERT_TRUE(saved) << "round " << round << " gave a key never saved";
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The damaged file's -wal cannot be moved aside (here a mount point, which
+// neither rename nor unlink can touch): the fresh file must not take the
+// save's name, or that log would be replayed into it. The damaged file stays
+// where it was and play goes on in memory with what was read.
+TEST(DamagedSaveCompanions, ALogThatCannotBeMovedKeepsTheDamagedFileInPlace) {
+    if (::geteuid() != 0) GTEST_SKIP() << "needs root for a mount namespace";
+    velune_test::TempDirectory dir;
+    const std::string path = dir.file("settings.sqlite3");
+    writeGoodSave(path);
+    {
+        // Every value written again, in the log only.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        ASSERT_EQ(sqlite3_exec(db, "UPDATE settings SET value = 'from the log'", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    std::string bytes = readFile(path);
+    bytes[3] ^= 0x20;  // the header's magic: SQLite reads nothing, the pages are intact
+    writeFile(path, bytes);
+    struct Report {
+        int setUp = 0, durable = -1, valuesRead = 0, fileKept = 0, nothingAside = 0;
+    } report;
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const std::string log = path + "-wal";
+        report.setUp = ::unshare(CLONE_NEWNS) == 0 &&
+                       ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+                       ::mount(log.c_str(), log.c_str(), nullptr, MS_BIND, nullptr) == 0;
+        if (report.setUp) {
+            engine::LogCapture capture;
+            SqliteSettingsStore store(dir.path());
+            report.durable = store.isDurable();
+            for (int i = 0; i < kSavedKeys; ++i) report.valuesRead += store.getString(savedKey(i), "") == savedValue(i);
+            report.fileKept = readFile(path) == bytes;
+            report.nothingAside = keptCopies(dir.path()).empty();
+        }
+        ::_exit(::write(fds[1], &report, sizeof report) == sizeof report ? 0 : 3);
+    }
+    ::close(fds[1]);
+    ASSERT_EQ(::read(fds[0], &report, sizeof report), static_cast<ssize_t>(sizeof report));
+    ::close(fds[0]);
+    ::waitpid(child, nullptr, 0);
+    if (!report.setUp) GTEST_SKIP() << "this machine cannot make a mount point";
+    EXPECT_EQ(report.durable, 0);
+    EXPECT_EQ(report.valuesRead, kSavedKeys);
+    EXPECT_EQ(report.fileKept, 1) << "the damaged file left its place";
+    EXPECT_EQ(report.nothingAside, 1);
 }
 
 }  // namespace
