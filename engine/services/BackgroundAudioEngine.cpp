@@ -21,6 +21,7 @@ BackgroundAudioEngine::~BackgroundAudioEngine() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!started_) abandoned_ = started_ = true;
+        stopping_ = true;  // the rounds not yet handed over are dropped
     }
     startSignal_.notify_one();
     if (maker_.joinable()) maker_.join();
@@ -56,6 +57,7 @@ void BackgroundAudioEngine::make(const Maker& maker) {
         Kept round;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) kept_ = {};
             if (kept_.empty()) {
                 engine_ = std::move(made);
                 made_ = true;

@@ -90,6 +90,7 @@ private:
     std::condition_variable startSignal_;
     bool started_ = false;
     bool abandoned_ = false;  // gone before start(): the maker never runs
+    bool stopping_ = false;   // being destroyed: nothing more is handed over
     std::thread maker_;  // last: it starts once everything above is there
 };
 

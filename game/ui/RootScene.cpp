@@ -70,15 +70,47 @@ bool RootScene::init() {
     isPurchaseInfoRequested_ = false;
     updatePurchaseItemInfo();
     drawBottomBanner();
-    schedule([this](float) { tellIfProgressNotKept(); }, 0, "tellIfProgressNotKept");
+    schedule(
+        [this](float) {
+            tellAboutTheSave();
+            showQueuedDialog();
+        },
+        0, "tellAboutTheSave");
     return true;
 }
 
-void RootScene::tellIfProgressNotKept() {
-    if (progressNotKeptTold_ || engine::Platform::settings().keepsProgress()) return;
-    progressNotKeptTold_ = true;
-    engine::log("the save cannot be written; the player is told that progress is not kept");
-    onDialogMsg(kProgressNotKeptMessage);
+void RootScene::tellAboutTheSave() {
+    engine::SettingsStore& settings = engine::Platform::settings();
+    if (int losses = settings.lossesToDamage(); losses > lossesToDamageTold_) {
+        lossesToDamageTold_ = losses;
+        engine::log("the save was damaged and lost progress; the player is told");
+        queueSystemMessage(kProgressLostMessage);
+    }
+    const bool keeps = settings.keepsProgress();
+    if (keeps == !progressNotKeptTold_) return;
+    progressNotKeptTold_ = !keeps;
+    engine::log(keeps ? "the save is written again; the player is told that progress is kept"
+                      : "the save cannot be written; the player is told that progress is not kept");
+    queueSystemMessage(keeps ? kProgressKeptAgainMessage : kProgressNotKeptMessage);
+}
+
+void RootScene::queueSystemMessage(int number) {
+    Value row = tutorialRow(number);
+    if (!row.isNull()) queuedDialogs_.push_back(row);
+}
+
+bool RootScene::dialogOpen() const {
+    for (const auto& child : getChildren())
+        if (dynamic_cast<DialogTutorialView*>(child.get()) || dynamic_cast<TextTutorialView*>(child.get()))
+            return true;
+    return false;
+}
+
+void RootScene::showQueuedDialog() {
+    if (queuedDialogs_.empty() || dialogOpen()) return;
+    Value row = queuedDialogs_.front();
+    queuedDialogs_.erase(queuedDialogs_.begin());
+    showDialogRow(row);
 }
 
 RootScene::~RootScene() {

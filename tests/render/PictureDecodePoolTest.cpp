@@ -239,3 +239,53 @@ TEST(PictureDecodePoolStopTest, StoppingThePoolLeavesAPictureItsTakerDecodesToTh
     ASSERT_NE(taken.hasPixels(), waited.hasPixels());
     EXPECT_EQ((taken.hasPixels() ? taken : waited).pixels[0], 200);
 }
+
+namespace {
+
+// A decoder that never returns until the test lets it.
+class StuckDecoder : public engine::ImageDecoder {
+public:
+    engine::Image decode(std::span<const std::uint8_t>) override {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        return {};
+    }
+    bool decodesOnAnyThread() const override { return true; }
+    void waitUntilEntered() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return entered_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool released_ = false;
+};
+
+// The game thread waits for a worker's decode only so long: a decode that
+// never ends is a picture that draws as nothing, with one log line.
+TEST(PictureDecodePoolWait, ATakerGivesUpOnADecodeThatNeverEnds) {
+    engine::LogCapture capture;
+    StuckDecoder stuck;
+    engine::PictureDecodePool pool;
+    pool.setLongestWait(std::chrono::milliseconds(50));
+    auto picture = pool.decode(stuck, "stuck.png", {1, 2, 3});
+    stuck.waitUntilEntered();
+    engine::Image image;
+    EXPECT_EQ(picture->take(image), engine::PendingPicture::Outcome::Failed);
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("stuck.png"));
+    stuck.release();
+    pool.stop();
+}
+
+}  // namespace
