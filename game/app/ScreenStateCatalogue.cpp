@@ -240,6 +240,7 @@ const std::vector<ScreenState>& ScreenStateCatalogue::all() {
 }
 
 const std::vector<engine::Size>& ScreenStateCatalogue::screenSizes() {
-    static const std::vector<engine::Size> sizes = {{640, 960}, {720, 1280}, {1080, 2340}};
+    static const std::vector<engine::Size> sizes = {{640, 960},  {720, 1280}, {1080, 2340},
+                                                           {768, 1024}, {1440, 3200}};
     return sizes;
 }

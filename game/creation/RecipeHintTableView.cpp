@@ -29,6 +29,7 @@ constexpr float kFirstCellFactor = 2.5f;
 // four-material first row stays shorter than the list.
 constexpr int kFirstCellExtra = static_cast<int>(kFirstCellFactor * kHiddenCellHeight) - kHiddenCellHeight;
 constexpr float kListBottom = 125;  // design units above the screen's bottom: the list's lower edge
+constexpr float kListTopGap = 40;   // design units below the screen's top: the currency displays' band
 constexpr std::uint32_t kNotCreatedKeyBase = 20000;
 
 bool isStored(const char* key, int id, int kind) {
@@ -67,7 +68,7 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
     setContentSize(win);
     // The rows show between the header and the sort and close buttons.
     RefPtr<engine::TableView> table = engine::TableView::create(
-        this, {win.width, win.height - 80 - kListBottom * s}, engine::ScrollDirection::Vertical);
+        this, {win.width, win.height - (kListTopGap + kListBottom) * s}, engine::ScrollDirection::Vertical);
     table->setDelegate(this);
     table->setPosition(0, kListBottom * s);
     addChild(table, 1, kTableTag);

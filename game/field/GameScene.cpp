@@ -423,7 +423,7 @@ void GameScene::execHitCheck(const engine::Touch& touch) {
     if (isSelectingProduct_ || isCharaEvolved_) return;
     PelkaGlobalData* data = PelkaGlobalData::sharedManager();
     engine::Vec2 gl = touch.getLocation();
-    engine::Vec2 point{gl.x / data->layoutScaleX, gl.y / data->layoutScaleY};
+    engine::Vec2 point{(gl.x - data->layoutOffset.x) / data->layoutScaleX, gl.y / data->layoutScaleY};
     for (auto& child : childrenOf(getObject("huntBaseView"))) {
         auto* target = dynamic_cast<HuntTargetView*>(child.get());
         if (target && target->hitRect().containsPoint(point)) target->onPicked();

@@ -47,6 +47,8 @@ RefPtr<RootScene> RootScene::create() {
 bool RootScene::init() {
     if (!BaseScene::initWithParent(this)) return false;
     ScreenLayout::setRootScene(this);
+    // Every view stands on the grid, which a screen wider than 2:3 shows in its middle.
+    setPosition(ScreenLayout::gridLeftInPoints(), 0);
     currentSceneNumber_ = -1;
     currentScene_ = nullptr;
 
@@ -327,7 +329,8 @@ void RootScene::drawBottomBanner() {
         }
     }
     bannerWebView_ = PelkaWebView::create();
-    bannerWebView_->drawWebView(OutsideAddresses::eventServerPage("banner_android.php"), 1, 0, windowHeight - height,
+    bannerWebView_->drawWebView(OutsideAddresses::eventServerPage("banner_android.php"), 1,
+                                ScreenLayout::gridLeftInPoints(), windowHeight - height,
                                 width, float(PelkaUtil::round05(height)));
 }
 

@@ -13,6 +13,7 @@
 #include "shop/PurchaseMaterialView.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
 #include "ui/LayoutInspector.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 #include "ShopFixture.h"
 
@@ -26,7 +27,7 @@ protected:
         ShopFixture::SetUp();
         const engine::Size size = GetParam();
         director().setWinSizeInPixels(size);
-        director().setContentScaleFactor(640.0f / size.width);
+        director().setContentScaleFactor(640.0f / PelkaGlobalData::getWinSize().width);
         PelkaGlobalData::reset();  // the layout values follow the window
         setCurrencies(100000, 500);
         for (int t = 1; t <= 4; ++t) setInt(key(SettingsKeys::kMaterialStocks, t), 20);
@@ -52,7 +53,8 @@ protected:
             }
         }
         EXPECT_TRUE(found) << "no row of offer " << offer;
-        engine::Vec2 point(columnX * ViewHelper::layoutScale(), row.origin.y + row.size.height / 2);
+        engine::Vec2 point(ScreenLayout::gridLeftInPoints() + columnX * ViewHelper::layoutScale(),
+                           row.origin.y + row.size.height / 2);
         return director().convertToUI(point);
     }
 
@@ -160,7 +162,7 @@ TEST_P(OfferRowTapTest, EachMaterialRowBuysItsOwnMaterialForHeartsOrDia) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OfferRowTapTest,
-                         ::testing::Values(engine::Size(640, 960), engine::Size(720, 1280)),
+                         ::testing::Values(engine::Size(640, 960), engine::Size(720, 1280), engine::Size(768, 1024)),
                          [](const auto& info) {
                              return std::to_string(int(info.param.width)) + "x" +
                                     std::to_string(int(info.param.height));

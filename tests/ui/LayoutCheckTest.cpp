@@ -1,4 +1,4 @@
-// Every screen state of the game on three screen shapes, looked at as a
+// Every screen state of the game on five screen shapes (3:4 to 9:20), looked at as a
 // player sees it: no reachable control off the screen or on another one,
 // no text cut, and every purchase button level with its offer's row.
 #include <gtest/gtest.h>
