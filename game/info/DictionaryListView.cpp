@@ -162,7 +162,8 @@ void DictionaryListView::drawDictionary() {
         ViewHelper::setCenterAsHalfAnchor(label, 277, screenHeight(470));
         addChild(label, 0, kPageLabelTag);
     }
-    addButton("closeButton", "Images/util/button_tape/tape_button_close.png", {180, b + 68}, {100, 50},
+    // Its lower edge clears the banner's top (50) by one unit.
+    addButton("closeButton", "Images/util/button_tape/tape_button_close.png", {180, b + 76}, {100, 50},
               engine::Node::kInvalidTag, nullptr);
 }
 

@@ -23,7 +23,7 @@ constexpr float kRowHeight = 80;
 constexpr float kFirstRowHeight = 200;
 // Design units kept free below the top for the currency displays: 85 points
 // on a 640-pixel-wide screen, as many units as the displays take on any.
-constexpr float kTableHeightCut = 42.5f;
+constexpr float kTableHeightCut = 45;  // design units below the screen's top: clear of the currency displays (to 44)
 constexpr float kListBottom = 125;     // design units: the list's lower edge, above the buttons
 
 bool hasStringValue(const char* key, int id) {

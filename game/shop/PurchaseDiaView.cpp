@@ -78,7 +78,7 @@ bool PurchaseDiaView::initWithParamParent(const Value&, PelkaCallBack* listener)
         if (r + 1 < offerCount_) addPicture(kSeparatorImage, 250, 10, 40, 345 + d);
     }
 
-    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseDiaView(); }, 235, 95, true, 100, 50))
+    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseDiaView(); }, 235, kCloseButtonTop, true, 100, 50))
         close->setTag(kCloseButtonTag);
     return true;
 }

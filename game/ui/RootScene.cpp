@@ -95,6 +95,9 @@ void RootScene::buildTabBar() {
     param.set("basePos", "0_0");
     param.set("initButtonId", 1);
     param.set("posList", Value::array({"0_-20", "80_-15", "160_-15", "240_-20"}));
+    // The banner hides the buttons' lower rows: they end at its top, so a
+    // finger on the banner never reaches a tab.
+    param.set("cutBelow", 0);
     static const char* const kButtons[] = {"func_chara", "func_recipe", "func_shop", "func_info"};
     Value normal = Value::array(), active = Value::array();
     for (const char* name : kButtons) {
@@ -109,6 +112,7 @@ void RootScene::buildTabBar() {
         engine::log("the tab bar could not be built");
         return;
     }
+    bar->setName(LayoutInspector::kTabBarName);
     addChild(bar, 0, kTabBarTag);
     ViewHelper::setOrigin(bar, 0, 50);
 }

@@ -41,7 +41,8 @@ bool TextTutorialView::initWithRow(const Value& row, PelkaCallBack* listener) {
 
     Value bandParam = Value::dictionary();
     bandParam.set("sizeY", bandTop_ > 239 ? 100 : 160);
-    bandParam.set("opacity", 0.9f);
+    // Opaque: at 0.9 the texts and buttons under the band showed through it.
+    bandParam.set("opacity", 1.0f);
     auto band = WhiteFrameWindowView::createWithParam(bandParam);
     band->setAnchorPoint({0.5f, 1});
     ViewHelper::setOriginWithOutAnchor(band, 160, float(bandTop_));
