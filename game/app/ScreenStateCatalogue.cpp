@@ -243,6 +243,19 @@ std::vector<ScreenState> buildStates() {
         setAllCards();
         setText(SettingsKeys::kClearCode, "VELUNE-2026-ABCDEFGHJKLMNP");
     }, {scene(3)});
+    // The longest code the answer may give: 64 bytes, the widest letters.
+    add("info-clear-code-longest", [] {
+        midGame();
+        setAllCards();
+        setText(SettingsKeys::kClearCode, std::string(64, 'W'));
+    }, {scene(3)});
+    add("info-clear-code-longest-japanese", [] {
+        midGame();
+        setAllCards();
+        std::string code;
+        for (int i = 0; i < 21; ++i) code += "鍵";  // 63 bytes
+        setText(SettingsKeys::kClearCode, code + "W");
+    }, {scene(3)});
     add("info-message-34", midGame, {scene(3), message(34)});
     // The clear prize asked for with the event server out of reach.
     // --- every message and text tutorial over the screen it appears on
