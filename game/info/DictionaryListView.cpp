@@ -30,6 +30,12 @@ constexpr float kColumnStep = 103;
 constexpr float kFirstColumnX = 57;
 constexpr float kColumnLimitX = 310;
 constexpr float kRowStep = 117;
+// A cell's picture above its name plate, both within a row's step: the
+// pictures 0.86 of the written size about a middle 2.9 units higher, the plate
+// 36 units high instead of 45 and 1 unit lower, so the plate covers neither
+// its own picture's lower edge nor the next row's top.
+constexpr float kPictureMiddleY = 29.5f;
+constexpr float kPlateMiddleY = -29;
 const engine::Color3B kUncollectedPlateTint{160, 160, 160};
 const engine::Color3B kPageLabelColour{255, 200, 200};
 
@@ -194,12 +200,12 @@ void DictionaryListView::addCell(int slot, const Value& row, Vec2 centre) {
             size = 11;
         }
     }
-    if (auto plate = centredPicture("Images/util/common_window.png", 35, -28, 100, 45)) {
+    if (auto plate = centredPicture("Images/util/common_window.png", 35, kPlateMiddleY, 100, 36)) {
         if (!collected) plate->setColor(kUncollectedPlateTint);
         cell->addChild(plate);
     }
     if (auto label = ViewHelper::createTextLabel(name, 1, engine::Color3B::white(), size)) {
-        ViewHelper::setCenter(label, 35, -28);
+        ViewHelper::setCenter(label, 35, kPlateMiddleY);
         cell->addChild(label);
     }
 
@@ -212,7 +218,7 @@ void DictionaryListView::addCell(int slot, const Value& row, Vec2 centre) {
 void DictionaryListView::addEntryPicture(engine::Node* cell, const Value& row, bool collected) {
     bool cards = drawType_ == kDrawTypeCards;
     if (!collected) {
-        auto picture = cards ? centredPicture("Images/util/hatena_icon_300.png", 35, 26.6f, 79, 92)
+        auto picture = cards ? centredPicture("Images/util/hatena_icon_300.png", 35, kPictureMiddleY, 68, 79)
                              : centredPicture("Images/util/common_hatena.png", 35, 26.6f, 70, 70);
         if (picture) cell->addChild(picture);
         return;
@@ -220,7 +226,7 @@ void DictionaryListView::addEntryPicture(engine::Node* cell, const Value& row, b
     int id = rowId(row);
     if (!cards) {
         if (auto picture = ProductImageView::createProductImageFromId(id, ProductImageView::kDrawTypeDictionary)) {
-            ViewHelper::setCenter(picture, 35, 21);
+            ViewHelper::setCenter(picture, 35, 25);
             cell->addChild(picture);
         }
         return;
@@ -228,10 +234,10 @@ void DictionaryListView::addEntryPicture(engine::Node* cell, const Value& row, b
     RefPtr<engine::Sprite> picture = engine::Sprite::create(PelkaGlobalData::createCharaImagePath(id, rowClass(row)));
     if (!picture) return;
     if (PelkaGlobalData::calcCardSizeType(picture.get()) == 1)
-        ViewHelper::setScale(picture, 65, 84);
+        ViewHelper::setScale(picture, 56, 72);
     else
         ViewHelper::setScale(picture, 88, 68);
-    ViewHelper::setCenterAsHalfAnchor(picture, 35, 26.6f);
+    ViewHelper::setCenterAsHalfAnchor(picture, 35, kPictureMiddleY);
     cell->addChild(picture);
 }
 
