@@ -199,6 +199,19 @@ std::vector<ScreenState> buildStates() {
     add("creation-hint-list-end", [] { playedSave(30, 10, 5); }, {scene(1), S::tap("hintButton"), S::listToEnd()});
     add("creation-hint-list-four-materials", [] { playedSave(30, 30, 0); }, {scene(1), S::tap("hintButton")});
 
+    // A composition of three, three, none and three (no such recipe): the
+    // failed picture, then the scene after it.
+    auto failedComposition = [] {
+        return ScreenStep::run([](RootScene& root) {
+            for (int type = 1; type <= 4; ++type)
+                for (int i = 0; i < (type == 3 ? 0 : 3); ++i)
+                    if (BaseScene* creation = root.getCurrentScene())
+                        creation->eventFromView("onIncMaterial", Value(type));
+        });
+    };
+    add("creation-failed", midGame, {scene(1), failedComposition(), S::tap("createButton"), S::wait(90)});
+    add("creation-after-failure", midGame, {scene(1), failedComposition(), S::tap("createButton"), S::wait(200)});
+
     // --- the card draw of a later evolution
     add("evolution", midGame, {scene(7), S::wait(400)});
     add("evolution-gacha-confirm", midGame, {scene(7), S::wait(400), S::tap("gachaButton0")});
