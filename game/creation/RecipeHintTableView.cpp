@@ -58,7 +58,8 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
     RefPtr<engine::Sprite> frame = engine::Sprite::create("Images/recipe/recoding_frame.png");
     // Up to the screen's top on tall screens too, so the scene does not show through.
     const float taller = std::max(0.0f, ScreenLayout::screenTopInDesignUnits() - 480);
-    ViewHelper::setScale(frame, 320, 668 + taller);
+    // Across the whole width of a screen wider than the grid too.
+    ViewHelper::setScale(frame, std::max(320.0f, ScreenLayout::screenWidthInDesignUnits()), 668 + taller);
     ViewHelper::setCenterAsHalfAnchor(frame, 160, 190 + taller / 2);
     addChild(frame, 0, kFrameTag);
 

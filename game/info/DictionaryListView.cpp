@@ -1,5 +1,6 @@
 #include "info/DictionaryListView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/PelkaGlobalData.h"
@@ -14,6 +15,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -128,8 +130,9 @@ void DictionaryListView::drawDictionary() {
     // The info scene's night sky, dimmed, over the whole screen (not plain black).
     if (auto backdrop = engine::Sprite::create("Images/info/info_bg.jpg")) {
         float top = screenHeight(568);
-        ViewHelper::setScale(backdrop, 320, top + 60);
-        ViewHelper::setOrigin(backdrop, 0, top);
+        // Across the whole width of a screen wider than the grid too.
+        ViewHelper::setScale(backdrop, std::max(320.0f, ScreenLayout::screenWidthInDesignUnits()), top + 60);
+        ViewHelper::setOrigin(backdrop, std::min(0.0f, ScreenLayout::screenLeftInDesignUnits()), top);
         backdrop->setColor(kBackdropTint);
         addChild(backdrop);
     } else if (auto paper = ViewHelper::createCommonBgPaper()) {
