@@ -6,11 +6,16 @@ plates and two targets of each material waiting, then a minute on the field. Bot
 new score and the material levels its recipe needs as soon as the hearts allow, compose
 the songs they own, and feed the best song the stocks allow on every plate; the hourly
 player also raises a level when its stock would not last eight meals of its best song.
+Both post as soon as the share button is ready (once an hour; the hourly player at the
+start of each visit): the next 60 seconds have 6-second rounds and double experience.
 The review bonus comes at level 5. make_masters.py --report prints the result.
 """
 import content_data as cd
 
 ROUND_SECONDS = 11
+BOOST_ROUND_SECONDS = 6
+BOOST_SECONDS = 60
+SHARE_WAIT_SECONDS = 3600
 PLATES = 8
 REVIEW_LEVEL = 5
 REVIEW_BONUS = 10000
@@ -31,6 +36,8 @@ class Player:
         self.plates = 0
         self.clock = 0
         self.reached = [0]  # game clock at each level reached, level 1 at 0
+        self.last_post = -SHARE_WAIT_SECONDS
+        self.boost_end = -1
         self.songs = {s[0]: (s[5], [int(v) for v in s[6].split("+")]) for s in cd.SONGS}
 
     def buy(self):
@@ -65,6 +72,8 @@ class Player:
                 return
             best = max(fit, key=lambda s: self.songs[s][0])
             exp, recipe = self.songs[best]
+            if self.clock < self.boost_end:
+                exp *= 2
             self.stock = [n - a for n, a in zip(self.stock, recipe)]
             self.plates -= 1
             self.exp += exp
@@ -77,6 +86,19 @@ class Player:
                     self.hearts += REVIEW_BONUS
                 self.buy()
                 self.compose()
+
+    def post(self):
+        if self.clock - self.last_post >= SHARE_WAIT_SECONDS:
+            self.last_post = self.clock
+            self.boost_end = self.clock + BOOST_SECONDS
+
+    def step(self):
+        """One round on the field: its length, with the boost or without."""
+        self.post()
+        seconds = BOOST_ROUND_SECONDS if self.clock < self.boost_end else ROUND_SECONDS
+        self.clock += seconds
+        self.round()
+        return seconds
 
     def round(self, targets=1):
         self.plates = min(PLATES, self.plates + 1) if targets == 1 else PLATES
@@ -91,15 +113,13 @@ class Player:
         self.feed()
         while self.level <= 38:
             if not self.visit:
-                self.clock += ROUND_SECONDS
-                self.round()
+                self.step()
                 continue
             self.clock += self.visit - VISIT_STAY_SECONDS
             self.round(TARGETS_AFTER_ABSENCE)
-            for _ in range(VISIT_STAY_SECONDS // ROUND_SECONDS):
-                self.clock += ROUND_SECONDS
-                self.round()
-            self.clock += VISIT_STAY_SECONDS % ROUND_SECONDS
+            stayed = 0
+            while stayed < VISIT_STAY_SECONDS:
+                stayed += self.step()
         return self.reached
 
 

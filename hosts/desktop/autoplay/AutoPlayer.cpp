@@ -17,6 +17,7 @@ constexpr int kSettle = 12;
 // seconds have passed, and after a longer wait at most two targets of each
 // material at once: waiting 22 s yields what two 11 s turns would.
 constexpr std::int64_t kFieldWaitSeconds = 22;
+constexpr std::int64_t kBoostedWaitSeconds = 12;
 // Frames a new target takes to fade in before a touch can pick it.
 constexpr int kTargetsReady = 14;
 // Decisions without a field wait before the player backs out of whatever holds it.
@@ -494,13 +495,16 @@ bool AutoPlayer::wantsRefill(int plates) const {
 // Nothing to do on the field: let the field's timers run. A visitor stays a
 // minute, then leaves the game until its next visit.
 void AutoPlayer::waitOnTheField() {
+    // During the share boost two turns of the field's timers take 12 s.
+    const bool boosted = screen_ && screen_->has(Kind::Picture, "share_boost_running_icon.png");
+    const std::int64_t step = boosted ? kBoostedWaitSeconds : kFieldWaitSeconds;
     if (!settings_.visitMinutes) {
-        letTimePass(kFieldWaitSeconds);
+        letTimePass(step);
         return;
     }
     const std::int64_t stayed = gameSeconds() - visitStart_;
     if (stayed < kVisitStaySeconds) {
-        letTimePass(std::min(kFieldWaitSeconds, std::max<std::int64_t>(11, kVisitStaySeconds - stayed)));
+        letTimePass(std::min(step, std::max<std::int64_t>(step / 2, kVisitStaySeconds - stayed)));
         return;
     }
     const std::int64_t away = std::max<std::int64_t>(1, std::int64_t{*settings_.visitMinutes} * 60 - stayed);
@@ -945,6 +949,14 @@ void AutoPlayer::playInfo(const ScreenSnapshot& screen) {
             songsUnread_ = false;
         }
         openDictionary_ = 0;
+    }
+    // A dictionary read is closed before the other one opens.
+    if (!screen.textsContaining(" Page").empty()) {
+        if (const ScreenItem* close = screen.button("tape_button_close.png")) {
+            openDictionary_ = 0;
+            tap(*close, 20);
+            return;
+        }
     }
     if (openDictionary_ == 0 && (!dictionaryRead_ || songsUnread_)) {
         const bool cards = !dictionaryRead_;
