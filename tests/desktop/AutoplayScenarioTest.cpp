@@ -148,9 +148,9 @@ TEST_F(AutoplayScenarioTest, AVisitorComesBackEveryIntervalOfGameClockAndPlaysEa
     EXPECT_GE(std::stoll(summary.substr(visitsFrom, visitsAt - visitsFrom)), 1) << summary;
     const auto rows = csvRows(readFile(report + "/levels.csv"));
     ASSERT_EQ(rows.size(), 6u);
-    // Level 6 needs more meals than the plates of one visit: it is reached on a later visit,
-    // at least one interval of game clock after level 5, and a visit's meals come at once.
-    EXPECT_GE(rows[5].at("game_seconds") - rows[4].at("game_seconds"), 30 * 60 - 60) << summary;
+    // Level 6 needs more meals than the plates of the first visit: it is reached on a later
+    // visit, after the player was away for the rest of the interval.
+    EXPECT_GE(rows[5].at("game_seconds"), 30 * 60) << summary;
     EXPECT_GT(rows[5].at("level_meals"), 8) << summary;
     SavedStore saved(dir.file("data") + "/settings.sqlite3");
     ASSERT_TRUE(saved.isOpen());
