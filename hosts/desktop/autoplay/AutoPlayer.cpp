@@ -393,6 +393,11 @@ void AutoPlayer::playEvolution(const ScreenSnapshot& screen) {
 }
 
 void AutoPlayer::readMaterialIcons(const ScreenSnapshot& screen) {
+    // Stocks are read where the icons stand alone (the field, the shop): in the
+    // creation scene the score list's and a song's icons lie over the rows'
+    // amounts, which are no stocks.
+    const Screen where = whichScreen(screen);
+    const bool stocksShown = where == Screen::Field || where == Screen::Shop;
     const float unit = screen.windowSize().width / 320;
     for (const ScreenItem* icon : screen.find(Kind::Picture, ".png")) {
         const int type = materialTypeOf(icon->content);
@@ -411,7 +416,7 @@ void AutoPlayer::readMaterialIcons(const ScreenSnapshot& screen) {
                 count = text;
             }
         }
-        if (count) {
+        if (count && stocksShown) {
             const int value = std::atoi(count->content.c_str());
             if (value != stock_[type - 1]) progress();
             stock_[type - 1] = value;
