@@ -1,5 +1,6 @@
 #include "hosts/desktop/CommandLine.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
@@ -126,14 +127,17 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         } else if (name == "--autoplay") {
             if (!noValue()) return result;
             o.autoplay = true;
-        } else if (name == "--until" || name == "--stall") {
+        } else if (name == "--until" || name == "--stall" || name == "--spend-dia" || name == "--visit") {
             if (!value(text)) return result;
             std::int64_t n = 0;
             if (!parseWholeNumber(text, n) || n < 1 || n > 1000000000) {
                 result.error = name + ": '" + text + "' is not a whole number of 1 or more";
                 return result;
             }
-            if (name == "--until") o.autoplayUntilLevel = static_cast<int>(n); else o.autoplayStallSeconds = n;
+            if (name == "--until") o.autoplayUntilLevel = static_cast<int>(n);
+            else if (name == "--stall") o.autoplayStallSeconds = n;
+            else if (name == "--spend-dia") o.autoplaySpendDia = static_cast<int>(std::min<std::int64_t>(n, 100000));
+            else o.autoplayVisitMinutes = static_cast<int>(std::min<std::int64_t>(n, 100000));
         } else if (name == "--report") {
             if (!value(o.autoplayReportDirectory)) return result;
         } else if (name == "--check-content") {
@@ -153,8 +157,9 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
         }
     }
     if (o.contentDirectory.empty()) o.contentDirectory = o.assetDirectory;
-    if (!o.autoplay && (o.autoplayUntilLevel || o.autoplayStallSeconds || !o.autoplayReportDirectory.empty())) {
-        result.error = "--until, --stall and --report go with --autoplay";
+    if (!o.autoplay && (o.autoplayUntilLevel || o.autoplayStallSeconds || o.autoplaySpendDia ||
+                        o.autoplayVisitMinutes || !o.autoplayReportDirectory.empty())) {
+        result.error = "--until, --stall, --spend-dia, --visit and --report go with --autoplay";
         return result;
     }
     if (o.autoplay && !o.scriptPath.empty()) {
@@ -199,6 +204,10 @@ options:
   --until LEVEL          with --autoplay: stop at this player level (default 39)
   --stall SECONDS        with --autoplay: game-clock seconds without progress before
                          it gives up (default 7200)
+  --spend-dia N          with --autoplay: the player spends up to N of its dia (a fresh
+                         install has 10), one plate refill a level over the last N levels
+  --visit MINUTES        with --autoplay: the player comes back every MINUTES of game
+                         clock, stays a minute (collects, feeds, shops) and leaves
   --report DIR           with --autoplay: write levels.csv, charts (PNG) and summary.txt
   --help, -h             this text
 

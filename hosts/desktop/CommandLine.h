@@ -37,6 +37,8 @@ struct DesktopOptions {
     std::optional<int> autoplayUntilLevel;
     std::string autoplayReportDirectory;
     std::optional<std::int64_t> autoplayStallSeconds;
+    std::optional<int> autoplaySpendDia;      // --spend-dia N: dia the player spends
+    std::optional<int> autoplayVisitMinutes;  // --visit MINUTES: comes back every so often
     bool help = false;
 };
 

@@ -112,14 +112,22 @@ TEST_F(AutoplayScenarioTest, PlaysAFreshInstallToLevelThreeAndTheSaveAgreesWithT
     const long long diaSpent = numberAfter(summary.substr(summary.find("dia: ")), "earned, ");
     EXPECT_EQ(saved.integer("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 10 + diaEarned - diaSpent) << summary;
 
-    // A song was composed for each level and its score is owned.
-    for (int product = 1; product <= 2; ++product) {
-        EXPECT_EQ(saved.integer("SAVED_KEY_FOUND_PRODUCT_LIST" + std::to_string(product)), 1) << product;
+    // The songs composed are those the report knows (from the song dictionary),
+    // and each one's score is owned.
+    long long composed = 0;
+    for (int product = 1; product <= 38; ++product) {
+        if (saved.integer("SAVED_KEY_FOUND_PRODUCT_LIST" + std::to_string(product)) != 1) continue;
+        ++composed;
         EXPECT_TRUE(saved.text("SAVED_KEY_PURCHAED_RECIPE_HINT_LIST" + std::to_string(product))) << product;
     }
+    EXPECT_GE(composed, 1) << "song 1 at least";
+    EXPECT_EQ(composed, last.at("songs_known"));
+    EXPECT_EQ(composed, numberAfter(summary, "songs known: ")) << summary;
 
     // The charts are pictures with something drawn on a white ground.
-    for (const char* chart : {"level_by_time.png", "hearts_by_time.png", "collection_by_time.png"}) {
+    for (const char* chart : {"level_by_time.png", "hearts_by_time.png", "collection_by_time.png", "time_per_level.png",
+                              "plates_per_level.png", "material_stocks_by_time.png", "material_levels_by_time.png",
+                              "dia_by_time.png"}) {
         const Picture picture = Picture::load(report + "/" + chart);
         ASSERT_EQ(picture.width, 960) << chart;
         EXPECT_EQ(picture.at(2, 2), 0xFFFFFFFFu) << chart;
@@ -127,6 +135,26 @@ TEST_F(AutoplayScenarioTest, PlaysAFreshInstallToLevelThreeAndTheSaveAgreesWithT
         // A ground alone would be one colour; a short run draws short lines.
         EXPECT_LT(picture.commonestColourShare(), 0.98) << chart;
     }
+}
+
+TEST_F(AutoplayScenarioTest, AVisitorComesBackEveryIntervalOfGameClockAndPlaysEachTime) {
+    const std::string report = dir.file("report");
+    const ProgramResult run = autoplay({"--until", "6", "--visit", "30", "--report", report});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err.substr(run.err.size() > 4000 ? run.err.size() - 4000 : 0);
+    const std::string summary = readFile(report + "/summary.txt");
+    const std::size_t visitsAt = summary.find(" visits");
+    ASSERT_NE(visitsAt, std::string::npos) << summary;
+    const std::size_t visitsFrom = summary.rfind(", ", visitsAt) + 2;
+    EXPECT_GE(std::stoll(summary.substr(visitsFrom, visitsAt - visitsFrom)), 1) << summary;
+    const auto rows = csvRows(readFile(report + "/levels.csv"));
+    ASSERT_EQ(rows.size(), 6u);
+    // Level 6 needs more meals than the plates of the first visit: it is reached on a later
+    // visit, after the player was away for the rest of the interval.
+    EXPECT_GE(rows[5].at("game_seconds"), 30 * 60) << summary;
+    EXPECT_GT(rows[5].at("level_meals"), 8) << summary;
+    SavedStore saved(dir.file("data") + "/settings.sqlite3");
+    ASSERT_TRUE(saved.isOpen());
+    EXPECT_EQ(saved.integer("SAVED_KEY_CURRENT_PLAYER_LV"), 6);
 }
 
 TEST_F(AutoplayScenarioTest, StopsAndSaysWhyWhenTheGameClockRunsWithoutProgress) {

@@ -42,6 +42,8 @@ protected:
             if (all[i] == id) return int(i);
         return -1;
     }
+    // The experience a product gives, as the shipped product master says.
+    static int productExp(int id) { return TextNumber::toInt(PelkaGlobalData::getProductInfoFromId(id).at(6).asString()); }
     bool played(const std::string& path) const {
         for (auto& e : audio_->effects)
             if (e.path == path) return true;
@@ -67,7 +69,8 @@ TEST_F(FeedingTest, AMealUsesTheLastFreePlateTheMaterialsAndGivesExperienceAndHe
     launch();
     ProductsSideTableView* table = openTable();
     int money = PelkaGlobalData::getCurrentMoney();
-    table->selectCell(indexOf(table, 1));  // 40 Exp, 1+1+0+0, sound kind 1
+    const int exp = productExp(1);
+    table->selectCell(indexOf(table, 1));  // 1+1+0+0, sound kind 1
 
     EXPECT_EQ(PelkaGlobalData::getMaterialStock(1), 19);
     EXPECT_EQ(PelkaGlobalData::getMaterialStock(2), 19);
@@ -75,12 +78,12 @@ TEST_F(FeedingTest, AMealUsesTheLastFreePlateTheMaterialsAndGivesExperienceAndHe
     EXPECT_EQ(field_->plateSlot(0), 1);
     EXPECT_EQ(field_->plateSlot(1), 0);
     EXPECT_EQ(getInt(SettingsKeys::kCurrentPlateNum), 1);
-    EXPECT_EQ(chara()->getExp(), 40);
+    EXPECT_EQ(chara()->getExp(), exp);
     Value stored = PelkaUtil::getValueFromUserDetaul(SettingsKeys::kCharaState, PelkaUtil::kValueKindRecord);
-    EXPECT_EQ(stored.get("exp").asInt(), 40);
-    EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + 4);
-    EXPECT_EQ(getInt(SettingsKeys::kTotalMoney), 4);
-    EXPECT_EQ(field_->getObjectAs<ExpWindowView>("expBar")->getShownValue(), chara()->getExpCap() - 40);
+    EXPECT_EQ(stored.get("exp").asInt(), exp);
+    EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + exp / 10);
+    EXPECT_EQ(getInt(SettingsKeys::kTotalMoney), exp / 10);
+    EXPECT_EQ(field_->getObjectAs<ExpWindowView>("expBar")->getShownValue(), chara()->getExpCap() - exp);
     EXPECT_TRUE(played("Sounds/product/se_product_1.mp3"));
     ASSERT_EQ(field_->getObject("prizeBaseView")->getChildrenCount(), 1u);
     auto* prize = dynamic_cast<ObtainedMoneyExpView*>(field_->getObject("prizeBaseView")->getChildren().front().get());
@@ -164,8 +167,8 @@ TEST_F(FeedingTest, TheShareBoostDoublesTheExperience) {
     int money = PelkaGlobalData::getCurrentMoney();
     ProductsSideTableView* table = openTable();
     table->selectCell(indexOf(table, 1));
-    EXPECT_EQ(chara()->getExp(), 80);
-    EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + 8);
+    EXPECT_EQ(chara()->getExp(), 2 * productExp(1));
+    EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + 2 * productExp(1) / 10);
 }
 
 // The card reports each gain of experience; its hearts are a tenth of it,

@@ -9,6 +9,7 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import balance_model  # noqa: E402
 import content_data as cd  # noqa: E402
 
 
@@ -130,14 +131,29 @@ def hint_rows():
     return [[str(s[0])] + s[6].split("+") for s in cd.SONGS]
 
 
+# The designed curve (docs/content.md): a player who stays on the field gets a
+# plate every 11 seconds and feeds the newest song on each, so a level takes
+# ceil(experience / song's experience) meals of 11 s.
+PLATE_SECONDS = 11
+FIRST_LEVEL_MEALS = (4, 7)     # about a minute
+LAST_LEVEL_MEALS = (24, 33)    # several minutes
+MEALS_DIP_ALLOWED = 1          # a level may take one meal less than the one before
+REVIEW_BONUS = 10000
+
+
 def balance_report(verbose):
     """Walks the player levels 1..38 buying each new score and the material levels its
-    recipe needs; fails when the mandatory spending outruns the hearts earned."""
+    recipe needs, and checks the designed curve: levels take longer and longer (about a
+    minute at level 1, several minutes at 38), the newest song is the best one, and the
+    mandatory spending leaves the hearts for a paid gacha."""
     levels = [1, 1, 1, 1]
     spent = 0
     budget = cd.START_MONEY
     songs = {s[0]: s for s in cd.SONGS}
     worst = 0.0
+    seconds = 0
+    last_meals = 0
+    last_exp = 0
     for level in range(1, 39):
         song = songs[level]
         amounts = recipe_amounts(song[6])
@@ -149,18 +165,36 @@ def balance_report(verbose):
             spent += cd.score_price(level)
         ratio = spent / budget
         worst = max(worst, ratio)
-        meals = cd.LEVEL_EXP[level - 1] / song[5]
+        if song[5] < last_exp:
+            fail("song %d is worth less experience than song %d: the newest song must be the best" % (level, level - 1))
+        last_exp = song[5]
+        meals = -(-cd.LEVEL_EXP[level - 1] // song[5])
+        seconds += meals * PLATE_SECONDS
         if verbose:
-            print("LV%2d  song %2d  exp %4d  meals %5.1f  units/meal %2d  levels %s  "
+            print("LV%2d  song %2d  exp %4d  meals %3d  %4d s (total %5.2f h)  units/meal %2d  levels %s  "
                   "hearts %6d  spent %6d  (%.0f%%)"
-                  % (level, level, song[5], meals, sum(amounts), levels, budget, spent, 100 * ratio))
-        if meals < 6 or meals > 20:
-            fail("level %d takes %.1f meals of song %d" % (level, meals, level))
+                  % (level, level, song[5], meals, meals * PLATE_SECONDS, seconds / 3600.0, sum(amounts),
+                     levels, budget, spent, 100 * ratio))
+        if meals < last_meals - MEALS_DIP_ALLOWED:
+            fail("level %d takes %d meals, fewer than level %d" % (level, meals, level - 1))
+        last_meals = max(last_meals, meals)
+        if level == 1 and not FIRST_LEVEL_MEALS[0] <= meals <= FIRST_LEVEL_MEALS[1]:
+            fail("level 1 takes %d meals, not about a minute" % meals)
+        if level == 38 and not LAST_LEVEL_MEALS[0] <= meals <= LAST_LEVEL_MEALS[1]:
+            fail("level 38 takes %d meals, not several minutes" % meals)
         if sum(amounts) > sum(levels):
             fail("song %d uses more units than the material levels bring in" % level)
         budget += cd.LEVEL_EXP[level - 1] // 10
     if worst > 0.9:
         fail("mandatory spending reaches %.0f%% of the hearts earned" % (100 * worst))
+    spare = budget + REVIEW_BONUS - spent
+    if verbose:
+        print("hearts by level 39: %d earned with the start and the review bonus, %d mandatory, %d spare"
+              % (budget + REVIEW_BONUS, spent, spare))
+    if spare < 15000:
+        fail("the mandatory spending leaves %d hearts: not one normal gacha (15000)" % spare)
+    if verbose:
+        print(balance_model.summary())
 
 
 def main():

@@ -17,12 +17,15 @@ constexpr int kSettle = 12;
 // seconds have passed, and after a longer wait at most two targets of each
 // material at once: waiting 22 s yields what two 11 s turns would.
 constexpr std::int64_t kFieldWaitSeconds = 22;
+constexpr std::int64_t kBoostedWaitSeconds = 12;
 // Frames a new target takes to fade in before a touch can pick it.
 constexpr int kTargetsReady = 14;
 // Decisions without a field wait before the player backs out of whatever holds it.
 constexpr std::int64_t kFramesOffTheClock = 400;
-// Frames in which nothing at all changes before the player calls itself stuck.
-constexpr std::int64_t kStuckFrames = 20000;
+// The share button's wait after a post.
+constexpr std::int64_t kShareWaitSeconds = 3600;
+// The field makes a plate every 11 s: a refill of eight plates saves this much.
+constexpr int kRefillPlates = 8;
 
 // Material pictures name the material type 1..4.
 int materialTypeOf(const std::string& picture) {
@@ -67,7 +70,8 @@ int rarityOf(const std::string& picture) {
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(Settings settings, ScriptActions& actions) : settings_(settings), actions_(actions) {
+AutoPlayer::AutoPlayer(Settings settings, ScriptActions& actions)
+    : settings_(settings), actions_(actions), diaBudget_(settings.spendDia) {
     startClock_ = engine::Clock::instance().now();
     trace_ = std::getenv("VELUNE_AUTOPLAY_TRACE") != nullptr;
     lastProgress_ = 0;
@@ -86,6 +90,10 @@ void AutoPlayer::beforeFrame() {
             case Step::Type::Moved: actions_.touchMoved(pixel); break;
             case Step::Type::Ended: actions_.touchEnded(pixel); break;
             case Step::Type::Wait: break;
+            case Step::Type::Away:
+                actions_.enterBackground();
+                actions_.enterForeground();
+                break;
         }
         return;
     }
@@ -94,9 +102,9 @@ void AutoPlayer::beforeFrame() {
         stop("no progress for " + std::to_string(settings_.stallSeconds) + " s of game clock", false);
         return;
     }
-    if (++framesWithoutProgress_ > kStuckFrames) {
+    if (++framesWithoutProgress_ > settings_.stuckDecisions) {
         engine::log("autoplay: the screen when it got stuck:\n%s", ScreenSnapshot::take().describe().c_str());
-        stop("stuck: nothing changed for " + std::to_string(kStuckFrames) + " frames", false);
+        stop("stuck: nothing changed for " + std::to_string(settings_.stuckDecisions) + " decisions", false);
         return;
     }
     const ScreenSnapshot screen = ScreenSnapshot::take();
@@ -201,6 +209,7 @@ AutoPlayer::Screen AutoPlayer::whichScreen(const ScreenSnapshot& screen) const {
 
 void AutoPlayer::decide(const ScreenSnapshot& screen) {
     readCounters(screen);
+    readExpBar(screen);
     if (handleDialog(screen)) return;
     const Screen where = whichScreen(screen);
     if (where != Screen::Field) {
@@ -227,10 +236,40 @@ bool AutoPlayer::handleDialog(const ScreenSnapshot& screen) {
     if (screen.has(Kind::Picture, "obj_detail_window.png") && ok && no) return false;  // the card choice
     if (errand_ == Errand::Shop && shopType_ != 0) return false;  // the level dialog
     if (ok && !no) {
+        refillAsked_ = false;
         tap(*ok);
         return true;
     }
+    if (!(ok && no)) questionLooks_ = 0;
     if (ok && no) {
+        // A question shows its lines one after another: read it once they are there.
+        if (questionLooks_++ < 2) {
+            wait(kSettle);
+            return true;
+        }
+        questionLooks_ = 0;
+        // The review prompt: yes, then the review page opens and the player
+        // comes back to the game from it.
+        if (!screen.textsContaining("レビュー").empty()) {
+            engine::log("autoplay: answering the review prompt yes");
+            journal_.answerReview();
+            tap(*ok);
+            steps_.push_back({Step::Type::Away, {}});
+            wait(kSettle);
+            progress();
+            return true;
+        }
+        if (refillAsked_ && !screen.textsContaining("CDを回復").empty()) {
+            engine::log("autoplay: refilling the plates for a dia at level %d", level_);
+            refillAsked_ = false;
+            --diaBudget_;
+            refillLevel_ = level_;
+            journal_.addRefill();
+            tap(*ok);
+            progress();
+            return true;
+        }
+        refillAsked_ = false;
         tap(*no);
         return true;
     }
@@ -263,6 +302,7 @@ void AutoPlayer::playEvolution(const ScreenSnapshot& screen) {
             // (the "new" mark over the turned cards may stand off a landscape face).
             pickedIsNew_ = !screen.textsContaining("未登録").empty();
             if (cardsOwned_ >= 0 && pickedIsNew_) ++cardsOwned_;
+            if (pickedIsNew_) newCardUnread_ = true;
             journal_.setCardsOwned(cardsOwned_ >= 0 ? cardsOwned_ : static_cast<int>(cardsKept_.size()));
             levelRead_ = level_ >= 0;
             engine::log("autoplay: level %d at %lld s, %d cards kept", level_,
@@ -281,6 +321,8 @@ void AutoPlayer::playEvolution(const ScreenSnapshot& screen) {
             return centreY(a) < centreY(b);
         });
         if (byHearts->enabled) {
+            engine::log("autoplay: paying the %s gacha with hearts", gachaPaying_ == 2 ? "advanced" : "normal");
+            journal_.addGacha(gachaPaying_ == 2);
             tap(*byHearts, 30);
             progress();
         } else if (const ScreenItem* cancel = screen.button("tape_button_cancel.png")) {
@@ -327,14 +369,16 @@ void AutoPlayer::playEvolution(const ScreenSnapshot& screen) {
         wait(kSettle);
         return;
     }
-    // Before the draw: the best gacha the hearts pay for, once, then decide.
+    // Before the draw: the best gacha the hearts pay for while a reserve for
+    // the next score and level stays, once, then decide.
     const ScreenItem* fix = screen.button("evolve_gacha_button_fix.png");
     if (fix && fix->alpha > 0.9f) {
         if (!gachaChosen_) {
             gachaChosen_ = true;
-            const char* gacha = hearts_ >= 100000 ? "evolve_gacha_button2.png"
-                                : hearts_ >= 15000 ? "evolve_gacha_button1.png"
-                                                   : nullptr;
+            gachaPaying_ = hearts_ >= 100000 + kGachaReserve ? 2 : hearts_ >= 15000 + kGachaReserve ? 1 : 0;
+            const char* gacha = gachaPaying_ == 2   ? "evolve_gacha_button2.png"
+                                : gachaPaying_ == 1 ? "evolve_gacha_button1.png"
+                                                    : nullptr;
             if (gacha) {
                 if (const ScreenItem* button = screen.button(gacha); button && button->alpha > 0.9f) {
                     tap(*button, 30);
@@ -349,26 +393,131 @@ void AutoPlayer::playEvolution(const ScreenSnapshot& screen) {
 }
 
 void AutoPlayer::readMaterialIcons(const ScreenSnapshot& screen) {
+    // Stocks are read where the icons stand alone (the field, the shop): in the
+    // creation scene the score list's and a song's icons lie over the rows'
+    // amounts, which are no stocks.
+    const Screen where = whichScreen(screen);
+    const bool stocksShown = where == Screen::Field || where == Screen::Shop;
     const float unit = screen.windowSize().width / 320;
     for (const ScreenItem* icon : screen.find(Kind::Picture, ".png")) {
         const int type = materialTypeOf(icon->content);
         if (type == 0 || icon->box.size.width > 40 * unit) continue;
         // Its count is the number drawn nearest to it; its level the "LV" text.
         const engine::Rect near = grown(icon->box, 20 * unit, 20 * unit);
+        // (the nearest: the neighbouring icon's count may lie within reach too).
         const ScreenItem* count = nullptr;
+        auto distance = [&](const ScreenItem* text) {
+            return std::abs(centreX(text) - centreX(icon)) + std::abs(centreY(text) - centreY(icon));
+        };
         for (const ScreenItem* text : screen.textsInside(near)) {
             if (text->content.rfind("LV", 0) == 0) {
                 materialLevel_[type - 1] = static_cast<int>(firstNumber(text->content));
-            } else if (isWholeNumber(text->content)) {
+            } else if (isWholeNumber(text->content) && (!count || distance(text) < distance(count))) {
                 count = text;
             }
         }
-        if (count) {
+        if (count && stocksShown) {
             const int value = std::atoi(count->content.c_str());
             if (value != stock_[type - 1]) progress();
             stock_[type - 1] = value;
         }
     }
+    // The creation scene names each row's level ("LV3") on its material icon.
+    for (const ScreenItem* text : screen.textsContaining("LV")) {
+        if (text->content.rfind("LV", 0) != 0) continue;
+        const ScreenItem* nearest = nullptr;
+        for (const ScreenItem* icon : screen.find(Kind::Picture, ".png")) {
+            // The label stands over the icon's upper part.
+            if (materialTypeOf(icon->content) == 0 || !icon->box.containsPoint(text->tapPoint())) continue;
+            if (!nearest || std::abs(centreY(icon) - centreY(text)) < std::abs(centreY(nearest) - centreY(text)))
+                nearest = icon;
+        }
+        if (nearest) materialLevel_[materialTypeOf(nearest->content) - 1] = static_cast<int>(firstNumber(text->content));
+    }
+    journal_.setMaterials(stock_, materialLevel_);
+}
+
+// The field's experience bar shows what the card still needs: it falls by a
+// meal's experience when a plate is eaten, and only then.
+void AutoPlayer::readExpBar(const ScreenSnapshot& screen) {
+    const ScreenItem* bar = screen.first(Kind::Picture, "bar_window.png");
+    if (!bar) return;
+    for (const ScreenItem* text : screen.textsInside(bar->box)) {
+        if (!isWholeNumber(text->content)) continue;
+        const int left = std::atoi(text->content.c_str());
+        if (expLeftLevel_ == level_ && expLeft_ >= 0 && left < expLeft_) {
+            journal_.addMeal();
+            progress();
+        }
+        expLeft_ = left;
+        expLeftLevel_ = level_;
+        return;
+    }
+}
+
+// The newest song composed: the one the player feeds (a later song is worth more).
+const AutoPlayer::Amounts* AutoPlayer::bestComposedRecipe() const {
+    for (auto it = composed_.rbegin(); it != composed_.rend(); ++it)
+        if (auto found = knownRecipes_.find(*it); found != knownRecipes_.end()) return &found->second;
+    return nullptr;
+}
+
+// A visitor's material whose stock would not last eight meals of the best
+// song and whose level can still rise (0: none); the lowest stock for its
+// need goes first. A player who stays on the field gets each material as
+// fast as plates (a level's units every round) and a recipe never needs more
+// than the level: its materials never run short.
+int AutoPlayer::shortMaterial() const {
+    const Amounts* best = bestComposedRecipe();
+    if (!best || !settings_.visitMinutes) return 0;
+    int type = 0;
+    double worst = 1;
+    for (int t = 0; t < 4; ++t) {
+        if ((*best)[t] == 0 || materialLevel_[t] == 0 || materialLevel_[t] >= 10) continue;
+        const double share = static_cast<double>(stock_[t]) / (kRefillPlates * (*best)[t]);
+        if (share < worst) {
+            worst = share;
+            type = t + 1;
+        }
+    }
+    return type;
+}
+
+// A dia buys a refill of the plates when every plate is eaten, the stocks
+// last eight more meals of the best song, and the level is one of the last
+// levels the dia are spread over (one refill a level).
+bool AutoPlayer::wantsRefill(int plates) const {
+    if (diaBudget_ <= 0 || dia_ < 1 || plates > 0 || level_ < 1 || refillLevel_ == level_) return false;
+    const int target = settings_.untilLevel.value_or(kDefaultTargetLevel);
+    if (level_ < target - settings_.spendDia) return false;
+    const Amounts* best = bestComposedRecipe();
+    if (!best) return false;
+    for (int t = 0; t < 4; ++t)
+        if (stock_[t] < kRefillPlates * (*best)[t]) return false;
+    return true;
+}
+
+// Nothing to do on the field: let the field's timers run. A visitor stays a
+// minute, then leaves the game until its next visit.
+void AutoPlayer::waitOnTheField() {
+    // During the share boost two turns of the field's timers take 12 s.
+    const bool boosted = screen_ && screen_->has(Kind::Picture, "share_boost_running_icon.png");
+    const std::int64_t step = boosted ? kBoostedWaitSeconds : kFieldWaitSeconds;
+    if (!settings_.visitMinutes) {
+        letTimePass(step);
+        return;
+    }
+    const std::int64_t stayed = gameSeconds() - visitStart_;
+    if (stayed < kVisitStaySeconds) {
+        letTimePass(std::min(step, std::max<std::int64_t>(step / 2, kVisitStaySeconds - stayed)));
+        return;
+    }
+    const std::int64_t away = std::max<std::int64_t>(1, std::int64_t{*settings_.visitMinutes} * 60 - stayed);
+    actions_.enterBackground();
+    letTimePass(away);
+    actions_.enterForeground();
+    visitStart_ = gameSeconds();
+    journal_.addVisit();
 }
 
 void AutoPlayer::goToTab(const ScreenSnapshot& screen, const char* picture) {
@@ -383,7 +532,9 @@ void AutoPlayer::goToTab(const ScreenSnapshot& screen, const char* picture) {
 // is new or affordable, buy levels when the hearts have grown.
 void AutoPlayer::chooseErrand() {
     errand_ = Errand::None;
-    if (!levelRead_ || cardsOwned_ < 0 || (levelAtLastInfo_ != level_ && (level_ % 5 == 0 || level_ >= 34))) {
+    // The collection is read again whenever a card new to it was kept, the
+    // song dictionary whenever a song was composed.
+    if (!levelRead_ || cardsOwned_ < 0 || newCardUnread_ || songsUnread_) {
         errand_ = Errand::Info;
         return;
     }
@@ -406,9 +557,12 @@ void AutoPlayer::chooseErrand() {
         errand_ = Errand::Creation;
         return;
     }
-    const bool levelsLeft = std::any_of(materialLevel_.begin(), materialLevel_.end(), [](int l) { return l < 10; });
-    if (levelsLeft && hearts_ >= heartsAtLastShop_ + 200) errand_ = Errand::Shop;
+    // Levels are bought when a recipe waits for one or a stock runs short,
+    // so that the hearts left over can pay for a gacha.
+    if (shortMaterial() != 0 && hearts_ >= heartsAtLastShop_ + 200) errand_ = Errand::Shop;
     if (neededType_ != 0 && hearts_ != heartsAtLastShop_) errand_ = Errand::Shop;
+    // The share button is ready again an hour after the last post.
+    if (level_ >= 1 && gameSeconds() - lastPost_ > kShareWaitSeconds) errand_ = Errand::Shop;
 }
 
 void AutoPlayer::playField(const ScreenSnapshot& screen) {
@@ -423,15 +577,17 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
         return;
     }
     if (level_ >= 0 && level_ != lastEvolutionLevel_) lastEvolutionLevel_ = level_;
-    // Stop rules, checked on the field where everything has settled.
+    // Stop rules, checked on the field where everything has settled and
+    // once the dictionaries are read since the last card and song.
+    const bool counted = !newCardUnread_ && !songsUnread_;
     const int target = settings_.untilLevel.value_or(kDefaultTargetLevel);
-    if (level_ >= target && (settings_.untilLevel || completion_ >= 100)) {
+    if (counted && level_ >= target && (settings_.untilLevel || completion_ >= 100)) {
         stop(settings_.untilLevel ? "reached level " + std::to_string(level_)
                                   : "reached level " + std::to_string(level_) + " with a full collection",
              true);
         return;
     }
-    if (!settings_.untilLevel && completion_ >= 100 && level_ >= target) {
+    if (counted && !settings_.untilLevel && completion_ >= 100 && level_ >= target) {
         stop("full collection", true);
         return;
     }
@@ -489,7 +645,7 @@ void AutoPlayer::playField(const ScreenSnapshot& screen) {
         case Errand::Info: goToTab(screen, "func_info.png"); return;
         case Errand::None: break;
     }
-    letTimePass(kFieldWaitSeconds);
+    waitOnTheField();
 }
 
 // In the open strip: feed the song worth most experience whose materials
@@ -500,11 +656,14 @@ bool AutoPlayer::feedFromStrip(const ScreenSnapshot& screen) {
     for (const ScreenItem* text : screen.textsContaining("Exp"))
         if (endsWith(text->content, "Exp") && isWholeNumber(text->content.substr(0, text->content.size() - 3)))
             cells.push_back(text);
-    // The strip shows a few cells at a time: the songs known are at least
-    // those and at least the ones composed in this run.
-    songs_ = std::max({songs_, static_cast<int>(cells.size()), static_cast<int>(composed_.size())});
-    journal_.setSongsKnown(songs_);
-    if (plates == 0) return false;
+    if (plates == 0) {
+        if (const ScreenItem* refill = screen.button("farm_recover_button.png"); refill && wantsRefill(plates)) {
+            refillAsked_ = true;
+            tap(*refill, kSettle);
+            return true;
+        }
+        return false;
+    }
     const float unit = screen.windowSize().width / 320;
     const ScreenItem* best = nullptr;
     long bestExp = -1;
@@ -518,8 +677,7 @@ bool AutoPlayer::feedFromStrip(const ScreenSnapshot& screen) {
         }
     }
     if (!best) return false;
-    tap(*best, 6);
-    journal_.addMeal();
+    tap(*best, 6);  // the meal counts when the experience bar falls
     progress();
     return true;
 }
@@ -539,8 +697,7 @@ void AutoPlayer::playCreation(const ScreenSnapshot& screen) {
             composed_.insert(composing_);
             recipes_.erase(composing_);
             engine::log("autoplay: composed score %d", composing_);
-            songs_ = std::max(songs_, static_cast<int>(composed_.size()));
-            journal_.setSongsKnown(songs_);
+            songsUnread_ = true;  // the song dictionary shows it from now on
             composing_ = 0;
             attemptFrames_ = 0;
                 progress();
@@ -668,6 +825,9 @@ bool AutoPlayer::readHintList(const ScreenSnapshot& screen) {
                 }
             }
         }
+        if (revealed) knownRecipes_[number] = amounts;
+        // A score marked as composed (a save played before this run).
+        if (!screen.picturesInside(row, "zumi_icon.png").empty()) composed_.insert(number);
         if (revealed && !composed_.count(number)) {
             recipes_[number] = amounts;
             scorePrices_.erase(number);
@@ -715,14 +875,26 @@ void AutoPlayer::playShop(const ScreenSnapshot& screen) {
         }
         return;
     }
-    // Raise the lowest material level first.
-    // A level that an owned recipe waits for goes first; then the lowest.
+    // Post when the share button is ready: the boost doubles the next minute's meals.
+    if (gameSeconds() - lastPost_ > kShareWaitSeconds) {
+        if (const ScreenItem* share = screen.button("detail_tweet_button_active.png"); share && share->alpha > 0.9f) {
+            engine::log("autoplay: posting for the share boost at level %d", level_);
+            lastPost_ = gameSeconds();
+            journal_.addPost();
+            tap(*share, 30);
+            progress();
+            return;
+        }
+        // Still waiting (the game counts the hour from the boost's start): look again in a while.
+        lastPost_ = gameSeconds() - kShareWaitSeconds + 300;
+    }
+    // A level that an owned recipe waits for goes first; then a material
+    // whose stock runs short of the best song's meals.
     int type = 0;
     if (neededType_ != 0 && materialLevel_[neededType_ - 1] < 10) {
         type = neededType_;
     } else {
-        for (int t = 1; t <= 4; ++t)
-            if (materialLevel_[t - 1] < 10 && (type == 0 || materialLevel_[t - 1] < materialLevel_[type - 1])) type = t;
+        type = shortMaterial();
     }
     if (type != 0 && !(heartsAtLastShop_ == hearts_ && !shopBought_)) {
         char picture[32];
@@ -749,36 +921,59 @@ void AutoPlayer::playInfo(const ScreenSnapshot& screen) {
             levelRead_ = true;
         }
     }
-    // The card dictionary: its completion rate, and the cards on each page counted.
-    for (const ScreenItem* text : screen.textsContaining("％達成")) completion_ = static_cast<int>(firstNumber(text->content));
-    if (const auto pages = screen.textsContaining(" Page"); !pages.empty() && !dictionaryRead_) {
+    // An open dictionary: the entries collected on each page are counted
+    // (cards: their pictures; songs: their jackets), page by page.
+    if (const auto pages = screen.textsContaining(" Page"); !pages.empty() && openDictionary_ != 0) {
+        const bool cards = openDictionary_ == 1;
+        if (cards)
+            for (const ScreenItem* text : screen.textsContaining("％達成"))
+                completion_ = static_cast<int>(firstNumber(text->content));
         const std::string& text = pages.front()->content;
         const int page = static_cast<int>(firstNumber(text));
         const int count = static_cast<int>(firstNumber(text.substr(text.find('/'))));
-        int cards = 0;
+        int entries = 0;
         for (const ScreenItem* picture : screen.find(Kind::Picture, ".png"))
-            if (picture->content.find("Images/characters/") != std::string::npos) ++cards;
-        cardsOnPage_[page] = cards;
+            if (picture->content.find(cards ? "Images/characters/" : "Images/products/") != std::string::npos) ++entries;
+        entriesOnPage_[page] = entries;
         if (page < count) {
             if (const ScreenItem* forward = screen.button("paging_arrow_r.png")) {
                 tap(*forward, 20);
                 return;
             }
         }
-        int owned = 0;
-        for (const auto& [p, n] : cardsOnPage_) owned += n;
-        cardsOwned_ = owned;
-        journal_.setCardsOwned(owned);
-        dictionaryRead_ = true;
+        int total = 0;
+        for (const auto& [p, n] : entriesOnPage_) total += n;
+        if (cards) {
+            cardsOwned_ = total;
+            journal_.setCardsOwned(total);
+            dictionaryRead_ = true;
+            newCardUnread_ = false;
+        } else {
+            songs_ = total;
+            journal_.setSongsKnown(total);
+            songsUnread_ = false;
+        }
+        openDictionary_ = 0;
     }
-    if (!dictionaryRead_) {
-        if (const ScreenItem* cards = screen.button("info_button_chara.png")) {
-            cardsOnPage_.clear();
-            tap(*cards, 30);
+    // A dictionary read is closed before the other one opens.
+    if (!screen.textsContaining(" Page").empty()) {
+        if (const ScreenItem* close = screen.button("tape_button_close.png")) {
+            openDictionary_ = 0;
+            tap(*close, 20);
+            return;
+        }
+    }
+    if (openDictionary_ == 0 && (!dictionaryRead_ || songsUnread_)) {
+        const bool cards = !dictionaryRead_;
+        if (const ScreenItem* button = screen.button(cards ? "info_button_chara.png" : "info_button_product.png")) {
+            entriesOnPage_.clear();
+            openDictionary_ = cards ? 1 : 2;
+            tap(*button, 30);
             return;
         }
     }
     if (const ScreenItem* close = screen.button("tape_button_close.png")) {
+        openDictionary_ = 0;
         tap(*close, 20);
         return;
     }

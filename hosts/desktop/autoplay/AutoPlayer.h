@@ -4,13 +4,17 @@
 // every frame it reads the drawn tree (ScreenSnapshot), and when no gesture
 // is under way it picks the next one: dismiss a message, collect the
 // materials on the field, feed the best song the materials allow, compose a
-// song whose score it owns, buy scores and material levels, pay a gacha and
-// keep a card it has not got yet. When there is nothing to do it moves the
-// clock on to the field's next timer.
+// song whose score it owns, buy scores and the material levels its recipes
+// or its stocks need, post when the share button is ready, answer the review
+// prompt yes, pay a gacha when the hearts left after that keep a reserve,
+// spend the dia it was given on plate refills, and keep a card it has not got
+// yet. When there is nothing to do it moves the clock on to the field's next
+// timer, or, as a visitor, stays a minute and leaves until its next visit.
 //
 // It stops at the level asked, at a full collection (once past that level
 // when no level was asked), or when the game clock has run for the stall time
-// without any progress, and says why.
+// without any progress, or nothing changed for the stuck count of decisions,
+// and says why.
 #include <array>
 #include <cstdint>
 #include <deque>
@@ -29,10 +33,18 @@ class AutoPlayer {
 public:
     static constexpr int kDefaultTargetLevel = 39;
     static constexpr std::int64_t kDefaultStallSeconds = 7200;
+    static constexpr std::int64_t kDefaultStuckDecisions = 20000;
+    // A visitor stays this long on the field before it leaves.
+    static constexpr std::int64_t kVisitStaySeconds = 60;
+    // Hearts kept after a paid gacha, for the next score and level.
+    static constexpr std::int64_t kGachaReserve = 2000;
 
     struct Settings {
         std::optional<int> untilLevel;  // none: level 39 and a full collection
         std::int64_t stallSeconds = kDefaultStallSeconds;
+        std::int64_t stuckDecisions = kDefaultStuckDecisions;
+        int spendDia = 0;                  // dia it may spend
+        std::optional<int> visitMinutes;   // none: it stays on the field
     };
 
     AutoPlayer(Settings settings, ScriptActions& actions);
@@ -52,7 +64,8 @@ private:
     using Amounts = std::array<int, 4>;
 
     struct Step {
-        enum class Type { Began, Moved, Ended, Wait } type = Type::Wait;
+        // Away: the app goes to the background and comes back (the review page).
+        enum class Type { Began, Moved, Ended, Wait, Away } type = Type::Wait;
         engine::Vec2 point;  // window points, origin bottom left
     };
     enum class Screen { Unknown, Evolution, Field, Creation, Shop, Info };
@@ -72,6 +85,11 @@ private:
     void chooseErrand();
     void goToTab(const ScreenSnapshot& screen, const char* picture);
     void readMaterialIcons(const ScreenSnapshot& screen);
+    void readExpBar(const ScreenSnapshot& screen);
+    bool wantsRefill(int plates) const;
+    int shortMaterial() const;
+    const Amounts* bestComposedRecipe() const;
+    void waitOnTheField();
     void unstick(const ScreenSnapshot& screen);
 
     void tap(const ScreenItem& item, int settleFrames = 15);
@@ -103,12 +121,25 @@ private:
     Amounts stock_{};
     Amounts materialLevel_{0, 0, 0, 0};  // 0: not seen
     std::map<int, Amounts> recipes_;      // owned scores not yet composed, by number
+    std::map<int, Amounts> knownRecipes_; // every recipe read, composed or not
     std::set<int> composed_;
     std::map<int, int> scorePrices_;       // scores seen for sale
     std::set<std::string> cardsKept_;
     int songs_ = 0;
+    int expLeft_ = -1;                // the experience bar as last read, -1 not read
+    int expLeftLevel_ = -1;           // the level it was read at
+    int diaBudget_ = 0;               // dia it may still spend
+    bool refillAsked_ = false;        // a plate refill confirmation is expected
+    int questionLooks_ = 0;           // decisions a yes/no question has been on the screen
+    int refillLevel_ = -1;            // the level of the last refill
+    std::int64_t visitStart_ = 0;     // game clock at the start of this visit
+    std::int64_t lastPost_ = -3600;   // game clock of the last post asked for
+    int gachaPaying_ = 0;             // the gacha whose price is being paid, 1 or 2
+    bool newCardUnread_ = true;       // a new card was kept since the dictionary was read
     int cardsOwned_ = -1;             // counted in the card dictionary
-    std::map<int, int> cardsOnPage_;  // dictionary page -> cards shown on it
+    std::map<int, int> entriesOnPage_;  // dictionary page -> entries collected on it
+    int openDictionary_ = 0;            // 1 cards, 2 songs, 0 none
+    bool songsUnread_ = true;           // a song was composed since the song dictionary was read
 
     // The errand of the moment and what it has done.
     Errand errand_ = Errand::None;

@@ -1,5 +1,6 @@
 #include "hosts/desktop/autoplay/AutoplaySession.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "engine/base/Log.h"
@@ -8,6 +9,11 @@
 AutoPlayer::Settings AutoplaySession::settingsFrom(const DesktopOptions& options) {
     AutoPlayer::Settings settings;
     settings.untilLevel = options.autoplayUntilLevel;
+    settings.spendDia = options.autoplaySpendDia.value_or(0);
+    settings.visitMinutes = options.autoplayVisitMinutes;
+    // A visitor is away for its whole interval: that is no stall.
+    if (settings.visitMinutes)
+        settings.stallSeconds = std::max<std::int64_t>(settings.stallSeconds, std::int64_t{*settings.visitMinutes} * 60 * 3);
     if (options.autoplayStallSeconds) settings.stallSeconds = *options.autoplayStallSeconds;
     return settings;
 }

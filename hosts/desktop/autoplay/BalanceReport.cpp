@@ -38,14 +38,24 @@ BalanceReport::BalanceReport(const PlayJournal& journal, std::string stopReason,
 
 std::string BalanceReport::levelsCsv() const {
     std::string out =
-        "level,meals,game_seconds,hearts_earned,hearts_spent,dia_earned,dia_spent,songs_known,cards_owned\n";
-    char line[256];
+        "level,meals,game_seconds,hearts_earned,hearts_spent,dia_earned,dia_spent,songs_known,cards_owned,"
+        "level_seconds,level_meals,hearts,dia,stock1,stock2,stock3,stock4,material_level1,material_level2,"
+        "material_level3,material_level4\n";
+    char line[512];
+    const PlayJournal::Totals* previous = nullptr;
     for (const PlayJournal::Totals& t : journal_.levels()) {
-        std::snprintf(line, sizeof line, "%d,%d,%lld,%lld,%lld,%lld,%lld,%d,%d\n", t.level, t.meals,
-                      static_cast<long long>(t.gameSeconds), static_cast<long long>(t.heartsEarned),
+        const std::int64_t levelSeconds = previous ? t.gameSeconds - previous->gameSeconds : t.gameSeconds;
+        const int levelMeals = previous ? t.meals - previous->meals : t.meals;
+        std::snprintf(line, sizeof line, "%d,%d,%lld,%lld,%lld,%lld,%lld,%d,%d,%lld,%d,%lld,%lld,%d,%d,%d,%d,%d,%d,%d,%d\n",
+                      t.level, t.meals, static_cast<long long>(t.gameSeconds), static_cast<long long>(t.heartsEarned),
                       static_cast<long long>(t.heartsSpent), static_cast<long long>(t.diaEarned),
-                      static_cast<long long>(t.diaSpent), t.songsKnown, t.cardsOwned);
+                      static_cast<long long>(t.diaSpent), t.songsKnown, t.cardsOwned,
+                      static_cast<long long>(levelSeconds), levelMeals,
+                      static_cast<long long>(std::max<std::int64_t>(t.hearts, 0)),
+                      static_cast<long long>(std::max<std::int64_t>(t.dia, 0)), t.stocks[0], t.stocks[1], t.stocks[2],
+                      t.stocks[3], t.materialLevels[0], t.materialLevels[1], t.materialLevels[2], t.materialLevels[3]);
         out += line;
+        previous = &t;
     }
     return out;
 }
@@ -70,9 +80,31 @@ std::string BalanceReport::summary() const {
     std::snprintf(line, sizeof line, "songs known: %d; cards kept: %d; card dictionary: %s\n", end.songsKnown,
                   end.cardsOwned, completion_ >= 0 ? (std::to_string(completion_) + " %").c_str() : "not read");
     out += line;
+    std::snprintf(line, sizeof line,
+                  "features: %d normal and %d advanced gachas paid, %d posts, %d plate refills, review %s, %d visits\n",
+                  end.normalGachas, end.advancedGachas, end.posts, end.refills,
+                  end.reviewAnswered ? "answered yes" : "not asked", end.visits);
+    out += line;
+    std::snprintf(line, sizeof line, "materials at the end: stocks %d/%d/%d/%d, levels %d/%d/%d/%d\n", end.stocks[0],
+                  end.stocks[1], end.stocks[2], end.stocks[3], end.materialLevels[0], end.materialLevels[1],
+                  end.materialLevels[2], end.materialLevels[3]);
+    out += line;
 
     // Where the time goes: the slowest levels.
     const auto& levels = journal_.levels();
+    // The curve: the time and plates of a few levels along the way.
+    if (levels.size() > 1) {
+        out += "time per level (plates):";
+        for (std::size_t i = 1; i < levels.size(); ++i) {
+            const int level = levels[i].level;
+            if (level != 2 && level % 5 != 0 && level != levels.back().level) continue;
+            std::snprintf(line, sizeof line, " %d %s (%d);", level,
+                          clockText(levels[i].gameSeconds - levels[i - 1].gameSeconds).c_str(),
+                          levels[i].meals - levels[i - 1].meals);
+            out += line;
+        }
+        out += "\n";
+    }
     std::vector<std::pair<std::int64_t, int>> spans;
     for (std::size_t i = 1; i < levels.size(); ++i)
         spans.emplace_back(levels[i].gameSeconds - levels[i - 1].gameSeconds, levels[i].level);
@@ -93,7 +125,8 @@ std::string BalanceReport::summary() const {
             break;
         }
     }
-    std::snprintf(line, sizeof line, "charts: %s, %s, %s\n", kLevelChart, kHeartsChart, kCollectionChart);
+    std::snprintf(line, sizeof line, "charts: %s, %s, %s, %s, %s, %s, %s, %s\n", kLevelChart, kLevelTimeChart,
+                  kLevelPlatesChart, kHeartsChart, kCollectionChart, kStocksChart, kMaterialLevelsChart, kDiaChart);
     out += line;
     return out;
 }
@@ -129,10 +162,50 @@ bool BalanceReport::writeCharts(const std::string& directory) const {
     collection.addSeries(cards);
     collection.addSeries(songs);
 
+    ChartPainter levelTime("Game time per level", "player level", "minutes to reach it");
+    ChartPainter levelPlates("Plates per level", "player level", "meals served to reach it");
+    ChartPainter::Series minutesSeries{"minutes", {200, 60, 60}, {}}, platesSeries{"plates", {60, 120, 200}, {}};
+    const auto& levelRows = journal_.levels();
+    for (std::size_t i = 1; i < levelRows.size(); ++i) {
+        minutesSeries.points.emplace_back(levelRows[i].level,
+                                          minutes(levelRows[i].gameSeconds - levelRows[i - 1].gameSeconds));
+        platesSeries.points.emplace_back(levelRows[i].level, levelRows[i].meals - levelRows[i - 1].meals);
+    }
+    levelTime.addSeries(minutesSeries);
+    levelPlates.addSeries(platesSeries);
+
+    static const char* const kMaterialNames[] = {"microphone", "guitar", "drum", "bass"};
+    static const engine::Color3B kMaterialColours[] = {{220, 60, 120}, {60, 110, 220}, {230, 140, 40}, {50, 160, 90}};
+    ChartPainter stocks("Material stocks over game time", "game time (minutes)", "units in stock");
+    ChartPainter materialLevels("Material levels over game time", "game time (minutes)", "material level");
+    for (int m = 0; m < 4; ++m) {
+        ChartPainter::Series stock{kMaterialNames[m], kMaterialColours[m], {}};
+        ChartPainter::Series level{kMaterialNames[m], kMaterialColours[m], {}};
+        for (const PlayJournal::Totals& t : samples) {
+            if (t.materialLevels[m] == 0) continue;  // not seen yet
+            stock.points.emplace_back(minutes(t.gameSeconds), t.stocks[m]);
+            level.points.emplace_back(minutes(t.gameSeconds), t.materialLevels[m]);
+        }
+        stocks.addSeries(stock);
+        materialLevels.addSeries(level);
+    }
+
+    ChartPainter dia("Dia over game time", "game time (minutes)", "dia");
+    ChartPainter::Series diaHeld{"held", {60, 160, 200}, {}}, diaSpent{"spent (total)", {200, 80, 60}, {}};
+    for (const PlayJournal::Totals& t : samples) {
+        if (t.dia >= 0) diaHeld.points.emplace_back(minutes(t.gameSeconds), static_cast<double>(t.dia));
+        diaSpent.points.emplace_back(minutes(t.gameSeconds), static_cast<double>(t.diaSpent));
+    }
+    dia.addSeries(diaHeld);
+    dia.addSeries(diaSpent);
+
     const std::filesystem::path dir(directory);
-    bool ok = level.write(fonts, (dir / kLevelChart).string());
-    ok = hearts.write(fonts, (dir / kHeartsChart).string()) && ok;
-    ok = collection.write(fonts, (dir / kCollectionChart).string()) && ok;
+    bool ok = true;
+    const std::pair<const ChartPainter*, const char*> charts[] = {
+        {&level, kLevelChart},       {&levelTime, kLevelTimeChart},        {&levelPlates, kLevelPlatesChart},
+        {&hearts, kHeartsChart},     {&collection, kCollectionChart},      {&stocks, kStocksChart},
+        {&materialLevels, kMaterialLevelsChart}, {&dia, kDiaChart}};
+    for (const auto& [chart, file] : charts) ok = chart->write(fonts, (dir / file).string()) && ok;
     return ok;
 }
 

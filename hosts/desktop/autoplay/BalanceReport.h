@@ -1,7 +1,8 @@
 #pragma once
 // The balance report of an automatic run: levels.csv (one row per player
-// level), three charts as PNG pictures (level, hearts and collection against
-// game time) and summary.txt, a few lines on where the time went.
+// level), charts as PNG pictures (level, hearts, collection, material stocks
+// and levels and dia against game time; game time and plates per level) and
+// summary.txt, a few lines on where the time went and which features were used.
 #include <string>
 
 #include "hosts/desktop/autoplay/PlayJournal.h"
@@ -13,6 +14,11 @@ public:
     static constexpr const char* kLevelChart = "level_by_time.png";
     static constexpr const char* kHeartsChart = "hearts_by_time.png";
     static constexpr const char* kCollectionChart = "collection_by_time.png";
+    static constexpr const char* kLevelTimeChart = "time_per_level.png";
+    static constexpr const char* kLevelPlatesChart = "plates_per_level.png";
+    static constexpr const char* kStocksChart = "material_stocks_by_time.png";
+    static constexpr const char* kMaterialLevelsChart = "material_levels_by_time.png";
+    static constexpr const char* kDiaChart = "dia_by_time.png";
 
     BalanceReport(const PlayJournal& journal, std::string stopReason, int completionPercent);
 

@@ -14,7 +14,9 @@ void PlayJournal::seeHearts(std::int64_t value) { count(now_.hearts, value, now_
 void PlayJournal::seeDia(std::int64_t value) { count(now_.dia, value, now_.diaEarned, now_.diaSpent); }
 
 void PlayJournal::setSongsKnown(int songs) {
-    if (songs > now_.songsKnown) now_.songsKnown = songs;
+    now_.songsKnown = songs;
+    // A count read later at the same level belongs to that level's row.
+    if (!levels_.empty() && levels_.back().level == now_.level) levels_.back().songsKnown = songs;
 }
 
 void PlayJournal::setCardsOwned(int cards) {

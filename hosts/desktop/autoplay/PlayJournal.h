@@ -3,6 +3,7 @@
 // one record per player level reached, and the running totals the report
 // draws (hearts and dia earned and spent as the counters on the screen moved,
 // meals fed, songs known, cards kept).
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,13 +18,30 @@ public:
         int songsKnown = 0;
         int cardsOwned = 0;
         std::int64_t hearts = -1, dia = -1;  // as last read from the screen; -1 not seen yet
+        std::array<int, 4> stocks{};          // material stocks as last read
+        std::array<int, 4> materialLevels{};  // material levels as last read (0 not seen)
+        // Features used so far.
+        int normalGachas = 0, advancedGachas = 0;
+        int posts = 0, refills = 0, visits = 0;
+        bool reviewAnswered = false;
     };
 
     // A counter read from the screen: the change since the last reading is
     // counted as earned (up) or spent (down).
     void seeHearts(std::int64_t value);
     void seeDia(std::int64_t value);
+    // A meal served: a plate eaten (the experience bar moved), not a tap.
     void addMeal() { ++now_.meals; }
+    void addGacha(bool advanced) { ++(advanced ? now_.advancedGachas : now_.normalGachas); }
+    void addPost() { ++now_.posts; }
+    void addRefill() { ++now_.refills; }
+    void addVisit() { ++now_.visits; }
+    void answerReview() { now_.reviewAnswered = true; }
+    void setMaterials(const std::array<int, 4>& stocks, const std::array<int, 4>& levels) {
+        now_.stocks = stocks;
+        now_.materialLevels = levels;
+    }
+    // The songs the song dictionary shows; a count read at the level just reached is that level's.
     void setSongsKnown(int songs);
     // The cards counted; a count read at the level just reached is that level's.
     void setCardsOwned(int cards);
