@@ -5,6 +5,7 @@
 // action of a sequence, so a call-back after a 1 s delay runs in the frame
 // in which the second is full.
 #include <functional>
+#include <vector>
 
 #include "engine/base/Geometry.h"
 #include "engine/base/Ref.h"
