@@ -21,8 +21,8 @@ public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
     // Where the settings store lives and where the assets (sounds included)
-    // are; installs the store, the asset files and the audio engine. Only
-    // before the start sequence has run.
+    // are: a folder, or the app package file; installs the store, the asset
+    // files and the audio engine. Only before the start sequence has run.
     static void setDirectories(const std::string& dataDirectory, const std::string& assetDirectory);
     // The first surface installs the drawing (into the graphics context the
     // host has made current on this thread) and starts the game; a later one
@@ -41,7 +41,9 @@ public:
     // Window pixels, origin top left.
     static void touch(TouchPhase phase, int id, float x, float y);
     // An integer setting written by the host, durable when it returns (or,
-    // when the game is busy for long, at the next frame).
+    // when the game is busy for long, at the next frame). Only the flag of a
+    // completed post ("SAVED_KEY_IS_BOOST_DONE"); any other key is refused
+    // with a log line.
     static void setSettingInt(const std::string& key, int value);
     // An event for the native callback object registered at `address`.
     static void callBack(std::int64_t address, const std::string& name, const std::string& text, int value);

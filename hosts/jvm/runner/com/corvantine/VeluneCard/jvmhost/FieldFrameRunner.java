@@ -22,8 +22,10 @@ import javax.imageio.ImageIO;
  * the same save after as many frames.
  *
  * Arguments: --assets DIR, --desktop PROGRAM (velune-card), --out DIR (where
- * both frames are written as PNG). Exit code 77 when no EGL display can be
- * had (the test is then skipped).
+ * both frames are written as PNG), and --package FILE: the library reads its
+ * content out of that app package instead of DIR (the desktop still reads
+ * DIR). Exit code 77 when no EGL display can be had (the test is then
+ * skipped).
  */
 public final class FieldFrameRunner {
     static final int WIDTH = 640;
@@ -48,11 +50,13 @@ public final class FieldFrameRunner {
         String assets = "";
         String desktop = "";
         String out = System.getProperty("java.io.tmpdir");
+        String packageFile = "";
         for (int i = 0; i < args.length; ++i) {
             switch (args[i]) {
                 case "--assets": assets = args[++i]; break;
                 case "--desktop": desktop = args[++i]; break;
                 case "--out": out = args[++i]; break;
+                case "--package": packageFile = args[++i]; break;
                 default:
                     System.err.println("unknown argument " + args[i]);
                     return 2;
@@ -63,11 +67,12 @@ public final class FieldFrameRunner {
         int[] code = {1};
         Throwable[] crashed = new Throwable[1];
         String assetDir = assets;
+        String libraryAssets = packageFile.isEmpty() ? assets : packageFile;
         String program = desktop;
-        Path outDir = Path.of(out);
+        Path outDir = Files.createDirectories(Path.of(out));
         Thread drawing = new Thread(() -> {
             try {
-                code[0] = drive(data, desktopData, assetDir, program, outDir);
+                code[0] = drive(data, desktopData, libraryAssets, assetDir, program, outDir);
             } catch (Throwable t) {
                 crashed[0] = t;
             } finally {
@@ -91,13 +96,14 @@ public final class FieldFrameRunner {
         return code[0];
     }
 
-    private static int drive(Path data, Path desktopData, String assets, String desktop, Path out) throws Exception {
+    private static int drive(Path data, Path desktopData, String libraryAssets, String assets, String desktop, Path out)
+            throws Exception {
         if (!GlSurfaceProbe.open(WIDTH, HEIGHT)) {
             System.err.println("no EGL display: the JVM frame test is skipped");
             return SKIPPED;
         }
         VeluneCard.onCreate();  // loads libvelune
-        VeluneNative.setDirectories(data.toString(), assets);
+        VeluneNative.setDirectories(data.toString(), libraryAssets);
         BridgeProbe.saveACard();
         // The desktop starts from the same save, before the library's launch changes it.
         try (Stream<Path> files = Files.list(data)) {
