@@ -124,6 +124,21 @@ void HostEvents::surfaceRecreated() {
     AppDelegate::instance().onSurfaceRecreated();
 }
 
+void HostEvents::surfaceChanged(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        engine::log("surface changed to the size %dx%d; ignored", widthPixels, heightPixels);
+        return;
+    }
+    if (!surfaceSeen) {
+        engine::log("surface changed before it was created; ignored");
+        return;
+    }
+    GameThreadGate::claim();
+    GameThreadGate::Scope scope;
+    DrawingBackend::resize(widthPixels, heightPixels);
+    AppDelegate::instance().onSurfaceChanged(widthPixels, heightPixels);
+}
+
 void HostEvents::didFinishLaunching() {
     onRunningGameThread("launch", [] {
         if (launched()) {

@@ -32,6 +32,11 @@ public:
     // builds its shaders and textures again, then "event_come_to_foreground"
     // is posted; the game's state is untouched.
     static void surfaceRecreated();
+    // The surface has a new size (rotation, split screen, a folding phone):
+    // the drawing fills it and the screen is laid out again for it, as a
+    // start at that size lays it out; the game's state is kept. The size it
+    // already has changes nothing.
+    static void surfaceChanged(int widthPixels, int heightPixels);
     static void didFinishLaunching();
     static void didEnterBackground();
     static void willEnterForeground();

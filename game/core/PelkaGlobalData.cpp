@@ -141,6 +141,10 @@ engine::Size PelkaGlobalData::getWinSize() {
     return {width, 1.5f * width};
 }
 
+void PelkaGlobalData::windowChanged() {
+    if (g_instance) g_instance->computeLayout();
+}
+
 void PelkaGlobalData::computeLayout() {
     engine::Size window = windowSize();
     float width = window.width;

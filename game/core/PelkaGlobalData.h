@@ -44,6 +44,9 @@ public:
     float layoutScaleX = 1;  // W / 320
     float layoutScaleY = 1;  // 1.5 W / 480
     engine::Vec2 layoutOffset;  // (0, trunc(H - 1.5 W) * 0.5)
+    // The window changed size: the layout values above again, as a start at
+    // the new size computes them (nothing when there is no singleton yet).
+    static void windowChanged();
 
     // The root scene's layer, where global dialogs and the screen lock go.
     void setRootScene(engine::Node* rootScene);

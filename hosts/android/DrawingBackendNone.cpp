@@ -6,3 +6,4 @@ void DrawingBackend::install(int widthPixels, int heightPixels) {
     engine::log("this build has no drawing backend; the surface of %dx%d stays undrawn", widthPixels, heightPixels);
 }
 void DrawingBackend::recreate() {}
+void DrawingBackend::resize(int, int) {}

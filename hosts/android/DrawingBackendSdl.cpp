@@ -29,3 +29,6 @@ void DrawingBackend::install(int widthPixels, int heightPixels) {
 
 // The offscreen frame lives in memory: no context to lose.
 void DrawingBackend::recreate() {}
+
+// A frame of the new size (what the old one showed is drawn again next frame).
+void DrawingBackend::resize(int widthPixels, int heightPixels) { install(widthPixels, heightPixels); }
