@@ -22,6 +22,8 @@ public class VeluneCard extends Activity {
     private static final String TAG = "velune";
 
     static {
+        // SDL2 is a library of its own (its Android port has its own load call).
+        System.loadLibrary("SDL2");
         System.loadLibrary("velune");
     }
 
