@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
+#include "engine/render/PerspectiveQuad.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UprightRectangle.h"
 
@@ -35,13 +36,13 @@ private:
 namespace {
 
 const char* const kVertexShader = R"(
-attribute vec2 a_position;
+attribute vec3 a_position;
 attribute vec2 a_texCoord;
 attribute vec4 a_color;
 varying vec2 v_texCoord;
 varying vec4 v_color;
 void main() {
-    gl_Position = vec4(a_position, 0.0, 1.0);
+    gl_Position = vec4(a_position.xy, 0.0, a_position.z);
     v_texCoord = a_texCoord;
     v_color = a_color;
 }
@@ -222,7 +223,7 @@ void GlesRenderer::flush() {
     glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(Vertex)), vertices_.data(), GL_STREAM_DRAW);
     const auto stride = GLsizei(sizeof(Vertex));
     glEnableVertexAttribArray(GlesProgram::kPosition);
-    glVertexAttribPointer(GlesProgram::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(GlesProgram::kPosition, 3, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(Vertex, x)));
     glEnableVertexAttribArray(GlesProgram::kColor);
     glVertexAttribPointer(GlesProgram::kColor, 4, GL_FLOAT, GL_FALSE, stride,
@@ -277,7 +278,26 @@ void GlesRenderer::drawTexture(const Texture& texture, const Rect& source, const
     static const int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) {
         Vec2 p = toClip(corner[i].x, corner[i].y);
-        vertices_.push_back({p.x, p.y, u[i], v[i], c.r, c.g, c.b, c.a});
+        vertices_.push_back({p.x, p.y, 1, u[i], v[i], c.r, c.g, c.b, c.a});
+    }
+}
+
+void GlesRenderer::drawTexturePerspective(const Texture& texture, const Rect& source, const PerspectiveQuad& quad,
+                                          Color4F modulate) {
+    if (!isReady() || clippedAway()) return;
+    Color4F c{toUnit(modulate.r), toUnit(modulate.g), toUnit(modulate.b), toUnit(modulate.a)};
+    if (c.a == 0 || source.size.width <= 0 || source.size.height <= 0) return;
+    GlesTextureHandle* handle = handleFor(texture);
+    if (!handle) return;
+    const float tw = float(texture.pixelWidth()), th = float(texture.pixelHeight());
+    const float u0 = source.minX() / tw, u1 = source.maxX() / tw, v0 = source.minY() / th, v1 = source.maxY() / th;
+    const float u[4] = {u0, u1, u1, u0}, v[4] = {v1, v1, v0, v0};
+    use(textured_, handle->id());
+    static const int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) {
+        Vec2 p = toClip(quad.corners[i].x * scaleX_, float(height_) - quad.corners[i].y * scaleY_);
+        const float w = quad.w[i];
+        vertices_.push_back({p.x * w, p.y * w, w, u[i], v[i], c.r, c.g, c.b, c.a});
     }
 }
 
@@ -300,7 +320,7 @@ void GlesRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {
     for (size_t i = 1; i + 1 < corners.size(); ++i) {
         for (size_t k : {size_t(0), i, i + 1}) {
             Vec2 p = toClip(corners[k].x, corners[k].y);
-            vertices_.push_back({p.x, p.y, 0, 0, c.r, c.g, c.b, c.a});
+            vertices_.push_back({p.x, p.y, 1, 0, 0, c.r, c.g, c.b, c.a});
         }
     }
 }

@@ -58,6 +58,9 @@ public:
     void endFrame() override;
     void drawTexture(const Texture& texture, const Rect& sourcePixels, const Vec2 (&quad)[4],
                      Color4F modulate) override;
+    // Exact: each corner's depth goes to the GPU, which maps the picture in perspective.
+    void drawTexturePerspective(const Texture& texture, const Rect& sourcePixels, const PerspectiveQuad& quad,
+                                Color4F modulate) override;
     void fillPolygon(const Vec2* points, int count, Color4F color) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;
@@ -76,8 +79,9 @@ public:
     };
 
 private:
+    // Clip-space position (x, y already multiplied by w), w, texture and colour.
     struct Vertex {
-        float x, y, u, v, r, g, b, a;
+        float x, y, w, u, v, r, g, b, a;
     };
     struct PixelRect {
         int x = 0, y = 0, w = 0, h = 0;

@@ -1,6 +1,7 @@
 #pragma once
-// Pictures decoded by SDL_image (PNG, JPEG and its other formats) into RGBA
-// pixels. Needs no window or video driver. Decodes run on any thread, several
+// Pictures decoded by SDL_image into RGBA pixels: PNG and JPEG only, told
+// apart by their signatures, and only once the header's size and (for PNG)
+// the chunk lengths are found sound (HeaderImageDecoder::readHeader). Needs no window or video driver. Decodes run on any thread, several
 // at once (SDL_image keeps no state between them); bytes that are no picture
 // give an empty image, which the caller logs with the file's name.
 #include <atomic>

@@ -66,6 +66,17 @@ float clampVolume(float volume) { return volume >= 0 ? std::min(volume, 1.0f) : 
 
 int mixerVolume(float volume) { return static_cast<int>(std::lround(clampVolume(volume) * MIX_MAX_VOLUME)); }
 
+// SDL picks its sample converters (after reading the CPU's features) on the
+// first conversion it builds, with no lock: two sounds decoded at once on
+// first use could find them half picked, and one of them failed to decode
+// ("No conversion from source format to float available", or an mp3 taken
+// for an unknown format). One conversion built here, on the game thread
+// before any decode thread starts, makes that choice for all of them.
+void chooseSampleConvertersNow() {
+    SDL_AudioCVT conversion;
+    SDL_BuildAudioCVT(&conversion, AUDIO_S16SYS, 1, kMixRate, AUDIO_F32SYS, 2, 2 * kMixRate);
+}
+
 }  // namespace
 
 SdlAudioEngine::SdlAudioEngine(AssetFiles* files) : files_(files) {}
@@ -94,6 +105,7 @@ bool SdlAudioEngine::open() {
         device_ = Device::Silent;
         return false;
     }
+    chooseSampleConvertersNow();
     if (!(Mix_Init(MIX_INIT_MP3) & MIX_INIT_MP3)) log("audio: no mp3 decoder (%s)", Mix_GetError());
     // SDL_mixer marks a paused channel with SDL's tick count: a pause in the
     // first millisecond after SDL started would not hold (at most 1 ms, once).

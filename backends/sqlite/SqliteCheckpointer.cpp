@@ -13,11 +13,6 @@ using Clock = std::chrono::steady_clock;
 constexpr int kCheckpointPages = 1000;
 // Past this the checkpoint runs even while the game keeps writing.
 constexpr int kForceCheckpointPages = 10000;
-// How long the game must not have written before the thread touches the file.
-constexpr auto kIdleGap = std::chrono::milliseconds(5);
-// How soon after a write the main file should hold it (then a lost log costs
-// no more than this).
-constexpr auto kSettleDelay = std::chrono::seconds(1);
 
 std::int64_t nowNs() {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch()).count();
@@ -25,8 +20,10 @@ std::int64_t nowNs() {
 
 }  // namespace
 
-SqliteCheckpointer::SqliteCheckpointer(std::string databasePath)
-    : path_(std::move(databasePath)), thread_([this] { run(); }) {}
+SqliteCheckpointer::SqliteCheckpointer(std::string databasePath) : SqliteCheckpointer(std::move(databasePath), Timing{}) {}
+
+SqliteCheckpointer::SqliteCheckpointer(std::string databasePath, Timing timing)
+    : path_(std::move(databasePath)), timing_(timing), thread_([this] { run(); }) {}
 
 SqliteCheckpointer::~SqliteCheckpointer() {
     {
@@ -45,7 +42,7 @@ void SqliteCheckpointer::afterCommit(int logPages) {
         {
             std::lock_guard lock(mutex_);
             settleArmed_ = true;
-            settleAt_ = Clock::now() + kSettleDelay;
+            settleAt_ = Clock::now() + timing_.settleDelay;
         }
         wake_.notify_one();
     }
@@ -78,14 +75,17 @@ std::string SqliteCheckpointer::takeFailure() {
 }
 
 void SqliteCheckpointer::fail(const std::string& what) {
+    std::string failure = what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection");
+    if (failure == lastFailure_) return;
+    lastFailure_ = failure;
     std::lock_guard lock(mutex_);
-    failure_ = what + ": " + (db_ ? sqlite3_errmsg(db_) : "no connection");
+    failure_ = std::move(failure);
     failed_ = true;
 }
 
 bool SqliteCheckpointer::gameIdle() const {
     return nowNs() - lastCommitNs_.load(std::memory_order_relaxed) >=
-           std::chrono::duration_cast<std::chrono::nanoseconds>(kIdleGap).count();
+           std::chrono::duration_cast<std::chrono::nanoseconds>(timing_.idleGap).count();
 }
 
 void SqliteCheckpointer::run() {
@@ -120,7 +120,7 @@ bool SqliteCheckpointer::waitForWork() {
 bool SqliteCheckpointer::waitUntilIdle() {
     std::unique_lock lock(mutex_);
     while (!stopping_ && !gameIdle() && logPages_.load(std::memory_order_relaxed) < kForceCheckpointPages)
-        wake_.wait_for(lock, kIdleGap);
+        wake_.wait_for(lock, timing_.idleGap);
     return !stopping_;
 }
 
@@ -157,6 +157,7 @@ bool SqliteCheckpointer::checkpoint() {
         return false;
     }
     ++checkpoints_;
+    lastFailure_.clear();
     return logFrames > 0 && copiedFrames == logFrames;
 }
 
@@ -166,6 +167,11 @@ void SqliteCheckpointer::restartLog() {
     // The write lock is only tried, never waited for: if the game writes now,
     // its own write restarts the log instead.
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return;
+    struct Writing {
+        std::atomic<bool>& flag;
+        explicit Writing(std::atomic<bool>& f) : flag(f) { flag = true; }
+        ~Writing() { flag = false; }
+    } writing(writing_);
     sqlite3_stmt* read = nullptr;
     int version = 0;
     if (sqlite3_prepare_v2(db_, "PRAGMA user_version", -1, &read, nullptr) == SQLITE_OK &&

@@ -25,7 +25,14 @@ namespace engine {
 
 class SqliteCheckpointer {
 public:
+    // How long the game must not have written before the thread touches the
+    // file, and how soon after a write the main file should hold it.
+    struct Timing {
+        std::chrono::milliseconds idleGap{5};
+        std::chrono::milliseconds settleDelay{1000};
+    };
     explicit SqliteCheckpointer(std::string databasePath);
+    SqliteCheckpointer(std::string databasePath, Timing timing);
     ~SqliteCheckpointer();  // stops and joins the thread
     SqliteCheckpointer(const SqliteCheckpointer&) = delete;
     SqliteCheckpointer& operator=(const SqliteCheckpointer&) = delete;
@@ -38,9 +45,13 @@ public:
     // Checkpoints and log restarts done so far (tests and benchmarks).
     std::uint64_t checkpointCount() const { return checkpoints_.load(); }
     std::uint64_t restartCount() const { return restarts_.load(); }
-    // The last failure of the thread, once, then empty. The thread never logs
+    // The last failure of the thread, once, then empty; the same failure again
+    // is not passed on until a checkpoint succeeds. The thread never logs
     // itself (the log belongs to the game thread); the store passes it on.
     std::string takeFailure();
+    // True while the thread holds the write lock for its log restart (a
+    // writer meeting the lock then waits longer: the restart may sync).
+    bool isWriting() const { return writing_.load(std::memory_order_relaxed); }
 
 private:
     void run();
@@ -53,6 +64,7 @@ private:
     void fail(const std::string& what);
 
     std::string path_;
+    Timing timing_;
     sqlite3* db_ = nullptr;
     int ownCommitPages_ = 0;
     int pagesAtLastRequest_ = 0;  // game thread only
@@ -66,6 +78,8 @@ private:
     std::chrono::steady_clock::time_point settleAt_;
     std::atomic<bool> unsettledWrite_{false};
     std::string failure_;
+    std::string lastFailure_;  // the thread's own: the same failure is passed on once
+    std::atomic<bool> writing_{false};
     std::atomic<bool> failed_{false};
     std::atomic<int> logPages_{0};
     std::atomic<std::int64_t> lastCommitNs_{0};

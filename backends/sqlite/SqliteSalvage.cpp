@@ -9,6 +9,8 @@
 #include <map>
 #include <set>
 
+#include "backends/sqlite/SqlitePageReader.h"
+
 namespace engine {
 namespace {
 
@@ -124,6 +126,14 @@ SqliteSalvage SqliteSalvage::fromConnection(sqlite3* db) {
 }
 
 SqliteSalvage SqliteSalvage::fromFile(const std::string& path) {
+    SqliteSalvage salvage = fromFileThroughSqlite(path);
+    // Nothing read through SQLite: its walk from the table's root (or the
+    // header, or the first page) failed. The leaves may still be intact.
+    if (salvage.rows_.empty()) salvage.readPages(path);
+    return salvage;
+}
+
+SqliteSalvage SqliteSalvage::fromFileThroughSqlite(const std::string& path) {
     SqliteSalvage salvage;
     if (sqlite3* db = openForReading(fileUri(path, "mode=ro"))) {
         salvage.readRows(db);
@@ -191,12 +201,14 @@ void SqliteSalvage::readRows(sqlite3* db) {
     }
 
     std::set<std::string> taken;
+    std::set<sqlite3_int64> rowIdsRead;
     for (sqlite3_int64 rowId : probed) {
         sqlite3_stmt* row = byRowId.get();
         sqlite3_bind_int64(row, 1, rowId);
         int rc = sqlite3_step(row);
         if (rc == SQLITE_ROW && sqlite3_column_type(row, 0) == SQLITE_TEXT) {
             std::string key = reinterpret_cast<const char*>(sqlite3_column_text(row, 0));
+            rowIdsRead.insert(rowId);
             if (taken.insert(key).second) {
                 rows_.push_back(
                     {std::move(key), std::shared_ptr<sqlite3_value>(sqlite3_value_dup(sqlite3_column_value(row, 1)),
@@ -219,9 +231,12 @@ void SqliteSalvage::readRows(sqlite3* db) {
         }
         sqlite3_reset(row);
     }
-    // A key the index names whose row the table did not give: lost too.
+    // A key the index names whose row the table did not give: lost too. One
+    // whose row was read under another key is a damaged index entry, and
+    // names no key the save had.
     for (const auto& [rowId, key] : indexKeys) {
-        if (!taken.count(key) && std::find(lostKeys_.begin(), lostKeys_.end(), key) == lostKeys_.end())
+        if (!taken.count(key) && !rowIdsRead.count(rowId) &&
+            std::find(lostKeys_.begin(), lostKeys_.end(), key) == lostKeys_.end())
             lostKeys_.push_back(key);
     }
     std::set<std::string> unique;
@@ -230,6 +245,54 @@ void SqliteSalvage::readRows(sqlite3* db) {
         if (!taken.count(key) && unique.insert(key).second) lost.push_back(std::move(key));
     }
     lostKeys_ = std::move(lost);
+}
+
+void SqliteSalvage::readPages(const std::string& path) {
+    const SqlitePageReader pages = SqlitePageReader::read(path);
+    if (pages.rows().empty()) return;
+    // Values are made through a connection of their own, so each keeps its storage class.
+    sqlite3* memory = nullptr;
+    if (sqlite3_open_v2(":memory:", &memory, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr) != SQLITE_OK) {
+        sqlite3_close_v2(memory);
+        return;
+    }
+    {
+        Statement echo(memory, "SELECT ?1");
+        std::set<std::string> taken;
+        std::set<std::int64_t> rowIdsRead;
+        for (const Row& row : rows_) taken.insert(row.key);
+        for (const SqlitePageReader::Row& row : pages.rows()) {
+            if (!echo || !taken.insert(row.key).second) continue;
+            sqlite3_stmt* s = echo.get();
+            if (auto* i = std::get_if<std::int64_t>(&row.value)) sqlite3_bind_int64(s, 1, *i);
+            if (auto* r = std::get_if<double>(&row.value)) sqlite3_bind_double(s, 1, *r);
+            if (auto* t = std::get_if<std::string>(&row.value))
+                sqlite3_bind_text(s, 1, t->data(), static_cast<int>(t->size()), SQLITE_TRANSIENT);
+            if (auto* b = std::get_if<SqlitePageReader::Blob>(&row.value))
+                sqlite3_bind_blob(s, 1, b->bytes.data(), static_cast<int>(b->bytes.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(s) == SQLITE_ROW) {
+                std::shared_ptr<sqlite3_value> value(sqlite3_value_dup(sqlite3_column_value(s, 0)), sqlite3_value_free);
+                if (value) rows_.push_back({row.key, std::move(value)});
+            }
+            rowIdsRead.insert(row.rowId);
+            sqlite3_reset(s);
+            sqlite3_clear_bindings(s);
+        }
+        // What is lost now: the keys the index's own leaves name whose rows
+        // were not read, and those named before that are still missing.
+        std::vector<std::string> lost;
+        std::set<std::string> named;
+        for (const std::string& key : lostKeys_)
+            if (!taken.count(key) && named.insert(key).second) lost.push_back(key);
+        for (const auto& [rowId, key] : pages.indexKeys())
+            if (!taken.count(key) && !rowIdsRead.count(rowId) && named.insert(key).second) lost.push_back(key);
+        lostKeys_ = std::move(lost);
+    }
+    sqlite3_close_v2(memory);
+    unreadable_.clear();
+    lostUnnamedRows_ = 0;
+    // Without the index's leaves nothing tells which rows there were.
+    unreachablePart_ = pages.indexKeys().empty();
 }
 
 std::string SqliteSalvage::lossReport() const {

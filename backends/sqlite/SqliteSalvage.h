@@ -7,9 +7,10 @@
 // the row ids between where the scans stopped are tried one by one, and the
 // key index names rows that the table itself cannot reach. A row whose value
 // cannot be read is lost; its key is named when the key itself can be read.
-// Damage to the table's upper pages loses the rows beneath them: pages are
-// never read outside the table's tree, where freed pages still hold old or
-// removed values.
+// When SQLite cannot read a single row (the table's root page, the header or
+// the first page damaged), the file's intact leaf pages are read directly
+// (SqlitePageReader), skipping the pages of the free list, which still hold
+// old or removed values.
 #include <memory>
 #include <string>
 #include <vector>
@@ -49,7 +50,11 @@ public:
     bool writeInto(sqlite3* db, std::string& why) const;
 
 private:
+    static SqliteSalvage fromFileThroughSqlite(const std::string& path);
     void readRows(sqlite3* db);
+    // The rows of the file's intact leaf pages, read without SQLite
+    // (SqlitePageReader), added to those read so far.
+    void readPages(const std::string& path);
 
     std::vector<Row> rows_;
     std::vector<std::string> lostKeys_;

@@ -5,8 +5,15 @@
 #include <algorithm>
 #include <chrono>
 #include <ctime>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <random>
 #include <thread>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 #include "backends/sqlite/SqliteCheckpointer.h"
 #include "backends/sqlite/SqliteSalvage.h"
@@ -17,10 +24,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// About how long a write waits for another connection's write lock before it
-// gives up (the host writes one key at a time; the background thread's own
-// write is one page): never reached in practice.
-constexpr int kBusyTimeoutMs = 1000;
+// How long a write waits for another connection's write lock, in 1 ms steps
+// after 100 short ones: about a frame. The host writes one key at a time in
+// microseconds; a lock held longer is another program's, and a refusal.
+constexpr int kBusyWaitMs = 16;
+// The background thread's own log restart may include an fsync: waited for
+// up to a second.
+constexpr int kOwnWriterWaitMs = 1000;
+// How often a refused file is tried again.
+constexpr auto kRetryInterval = std::chrono::seconds(2);
 
 const char* typeName(int type) {
     switch (type) {
@@ -46,10 +58,11 @@ bool meansDamaged(int rc) {
     }
 }
 
-// Errors of a write that the file will keep refusing this run: the values
-// move into memory. A lock held too long (busy) is only logged.
+// Errors of a write that the file refuses for now: the values move into
+// memory until it takes writes again. A lock held too long is one.
 bool refusesWrites(int rc) {
     switch (rc & 0xff) {
+        case SQLITE_BUSY:
         case SQLITE_IOERR:
         case SQLITE_CANTOPEN:
         case SQLITE_FULL:
@@ -75,8 +88,20 @@ std::string timeStamp() {
     return text;
 }
 
-// Renames the database and its companions to a free "<path>.damaged-<time>"
-// name; returns that name, or empty when the file could not be moved.
+// A number that tells this save from any other: kept in the database
+// header's application id, written into the main file itself when the save is
+// made (before it switches to a write-ahead log).
+std::int32_t newSaveIdentity() {
+    std::random_device random;
+    std::uniform_int_distribution<std::int32_t> pick(1, INT32_MAX);
+    return pick(random);
+}
+
+// Renames the database and its -wal and -shm files to a free
+// "<path>.damaged-<time>" name; returns that name, or
+// empty when they could not be moved. A log left behind would be replayed
+// into the fresh file that takes the save's name: when it cannot be moved,
+// copied or removed, the damaged file goes back to its place.
 std::string moveAside(const std::string& path) {
     std::string base = path + ".damaged-" + timeStamp();
     std::string target = base;
@@ -85,10 +110,20 @@ std::string moveAside(const std::string& path) {
         target = base + "-" + std::to_string(n);
     fs::rename(path, target, ec);
     if (ec) return {};
-    for (const char* suffix : {"-wal", "-shm"}) {
-        std::error_code ignored;
-        if (fs::exists(path + suffix, ignored)) fs::rename(path + suffix, target + suffix, ignored);
+    const std::string log = path + "-wal";
+    if (fs::exists(log, ec)) {
+        std::error_code moved;
+        fs::rename(log, target + "-wal", moved);
+        if (moved && fs::copy_file(log, target + "-wal", ec)) fs::remove(log, moved);
+        if (fs::exists(log, ec)) {
+            if (moved) fs::remove(target + "-wal", ec);  // the copy, if one was made
+            fs::rename(target, path, ec);
+            return {};
+        }
     }
+    std::error_code index;
+    fs::rename(path + "-shm", target + "-shm", index);
+    if (index) fs::remove(path + "-shm", index);  // only an index, which SQLite rebuilds
     return target;
 }
 
@@ -136,6 +171,8 @@ std::string replaceWithSalvage(const std::string& path, const SqliteSalvage& sal
         sqlite3_open_v2(build.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "PRAGMA page_size=1024", nullptr, nullptr, nullptr) == SQLITE_OK &&
+        sqlite3_exec(db, ("PRAGMA application_id=" + std::to_string(newSaveIdentity())).c_str(), nullptr, nullptr,
+                     nullptr) == SQLITE_OK &&
         sqlite3_exec(db, "CREATE TABLE settings(key TEXT PRIMARY KEY, value)", nullptr, nullptr, nullptr) ==
             SQLITE_OK;
     if (!built) why = db ? sqlite3_errmsg(db) : "out of memory";
@@ -159,6 +196,58 @@ std::string replaceWithSalvage(const std::string& path, const SqliteSalvage& sal
     return keptAs;
 }
 
+// The identity the main file's own header holds (the log not read), or 0
+// when it has none or cannot be read.
+std::int32_t identityInMainFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    unsigned char header[72] = {};
+    if (!in.read(reinterpret_cast<char*>(header), sizeof header)) return 0;
+    return static_cast<std::int32_t>(std::uint32_t(header[68]) << 24 | std::uint32_t(header[69]) << 16 |
+                                     std::uint32_t(header[70]) << 8 | std::uint32_t(header[71]));
+}
+
+// The identity read through the log, as a connection would see it, or
+// nothing when the file cannot be read that way.
+std::optional<std::int32_t> identityThroughLog(const std::string& path) {
+    sqlite3* db = nullptr;
+    std::optional<std::int32_t> identity;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX, nullptr) == SQLITE_OK) {
+        std::string text;
+        if (queryText(db, "PRAGMA application_id", text) == SQLITE_OK && !text.empty())
+            identity = static_cast<std::int32_t>(std::strtol(text.c_str(), nullptr, 10));
+    }
+    sqlite3_close_v2(db);
+    return identity;
+}
+
+// A -wal beside the save that another save wrote (a copy of another phone's
+// files, a restored backup) would be replayed over this one: the two
+// identities, of the main file alone and through the log, differ. Such a log
+// is kept as "<path>-wal.foreign-<time>", the save is left as it is. A save
+// without an identity yet (made before the store kept one) cannot tell.
+void setAsideForeignLog(const std::string& path) {
+    const std::string logPath = path + "-wal";
+    std::error_code ec;
+    if (!fs::exists(logPath, ec) || fs::file_size(logPath, ec) == 0 || ec) return;
+    const std::int32_t own = identityInMainFile(path);
+    if (own == 0) return;
+    const std::optional<std::int32_t> seen = identityThroughLog(path);
+    if (!seen || *seen == own) return;
+    std::string kept = logPath + ".foreign-" + timeStamp();
+    for (int n = 2; fs::exists(kept, ec); ++n) kept = logPath + ".foreign-" + timeStamp() + "-" + std::to_string(n);
+    fs::rename(logPath, kept, ec);
+    if (ec) {
+        log("settings: the log beside %s belongs to another save (identity %d, the save's is %d) and cannot be "
+            "set aside: %s",
+            path.c_str(), static_cast<int>(*seen), static_cast<int>(own), ec.message().c_str());
+        return;
+    }
+    fs::remove(path + "-shm", ec);
+    log("settings: the log beside %s belongs to another save (identity %d, the save's is %d); kept as %s, not "
+        "replayed",
+        path.c_str(), static_cast<int>(*seen), static_cast<int>(own), kept.c_str());
+}
+
 // A start after a kill in the middle of a salvage: the fresh file was
 // complete but not yet renamed (no save), or it was still being built.
 void finishInterruptedSalvage(const std::string& path) {
@@ -175,6 +264,19 @@ void finishInterruptedSalvage(const std::string& path) {
         ec ? ("cannot take its place: " + ec.message()).c_str() : "now takes its place");
 }
 
+// SQLite makes the -shm index with the file's own mode: read while the file
+// was read-only, it is read-only too and keeps every later connection from
+// writing. Once the file is writable, such an index of this user's is removed;
+// SQLite builds it again from the log.
+void dropReadOnlyIndexOfOurs(const std::string& path) {
+    const std::string index = path + "-shm";
+    struct stat info {};
+    if (::stat(index.c_str(), &info) != 0 || info.st_uid != ::geteuid()) return;
+    if (::access(index.c_str(), W_OK) == 0 || ::access(path.c_str(), W_OK) != 0) return;
+    std::error_code ec;
+    fs::remove(index, ec);
+}
+
 }  // namespace
 
 SqliteSettingsStore::SqliteSettingsStore(const std::string& dataDirectory, Sync sync) : sync_(sync) {
@@ -186,6 +288,7 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& dataDirectory, Sync 
         return;
     }
     finishInterruptedSalvage(path);
+    setAsideForeignLog(path);
     std::string why;
     switch (open(path, why)) {
         case OpenResult::Opened:
@@ -196,8 +299,8 @@ SqliteSettingsStore::SqliteSettingsStore(const std::string& dataDirectory, Sync 
             return;
         case OpenResult::Refused:
             closeDatabase(false);
-            fs::exists(path, ec) ? keepInMemory(path, why, SqliteSalvage::fromFile(path))
-                                 : keepInMemory(path, why, SqliteSalvage());
+            fs::exists(path, ec) ? keepInMemory(path, why, SqliteSalvage::fromFile(path), true)
+                                 : keepInMemory(path, why, SqliteSalvage(), true);
             return;
     }
 }
@@ -217,6 +320,7 @@ void SqliteSettingsStore::recoverFromDamage(const std::string& path, const std::
     closeDatabase(false);
     SqliteSalvage salvage = SqliteSalvage::fromFile(path);
     std::string loss = salvage.lossReport();
+    if (!loss.empty()) ++lossesToDamage_;
     std::string problem;
     std::string keptAs = replaceWithSalvage(path, salvage, problem);
     if (keptAs.empty()) {
@@ -235,11 +339,123 @@ void SqliteSettingsStore::recoverFromDamage(const std::string& path, const std::
     keepInMemory(path, reopenWhy, salvage);
 }
 
-void SqliteSettingsStore::keepInMemory(const std::string& path, const std::string& why, const SqliteSalvage& loaded) {
+void SqliteSettingsStore::keepInMemory(const std::string& path, const std::string& why, const SqliteSalvage& loaded,
+                                       bool retry) {
     path_.clear();
     openInMemory(&loaded);
-    log("settings: cannot write %s (%s); %zu saved values loaded, progress is kept in memory for this run only",
-        path.c_str(), why.c_str(), loaded.rows().size());
+    log("settings: cannot write %s (%s); %zu saved values loaded, progress is kept in memory%s", path.c_str(),
+        why.c_str(), loaded.rows().size(), retry ? " until the file takes writes again" : " for this run only");
+    refusedPath_ = retry ? path : std::string();
+    memoryHoldsWholeSave_ = loaded.unreadable().empty() && loaded.lossReport().empty();
+    changedInMemory_.clear();
+    nextRetry_ = std::chrono::steady_clock::now() + kRetryInterval;
+}
+
+bool SqliteSettingsStore::keepsProgress() {
+    passOnCheckpointFailure();
+    retryRefusedFile();
+    return isDurable();
+}
+
+void SqliteSettingsStore::noteChanged(std::string_view key) {
+    if (!refusedPath_.empty()) changedInMemory_.emplace(key);
+}
+
+SqliteSettingsStore::Connection SqliteSettingsStore::takeConnection() {
+    Connection taken{db_, select_, upsert_, delete_};
+    db_ = nullptr;
+    select_ = upsert_ = delete_ = nullptr;
+    return taken;
+}
+
+void SqliteSettingsStore::restoreConnection(const Connection& connection) {
+    db_ = connection.db;
+    select_ = connection.select;
+    upsert_ = connection.upsert;
+    delete_ = connection.remove;
+}
+
+void SqliteSettingsStore::closeConnection(const Connection& connection) {
+    for (sqlite3_stmt* statement : {connection.select, connection.upsert, connection.remove})
+        sqlite3_finalize(statement);
+    sqlite3_close_v2(connection.db);
+}
+
+void SqliteSettingsStore::retryRefusedFile() {
+    if (refusedPath_.empty() || recovering_) return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextRetry_) return;
+    nextRetry_ = now + kRetryInterval;
+    const std::string path = refusedPath_;
+    std::error_code ec;
+    const bool fileThere = fs::exists(path, ec);
+    Connection memory = takeConnection();
+    probing_ = true;
+    std::string why;
+    dropReadOnlyIndexOfOurs(path);
+    bool back = open(path, why) == OpenResult::Opened;
+    if (back && !memoryHoldsWholeSave_) {
+        // Memory began from defaults where the file could not be read: the
+        // file keeps what it has, and play stays in memory.
+        log("settings: %s takes writes again, but this run's values began from an incomplete read of it; they "
+            "stay in memory",
+            path.c_str());
+        refusedPath_.clear();
+        back = false;
+    } else if (back) {
+        back = writeBack(memory.db, !fileThere, why);
+    }
+    probing_ = false;
+    if (!back) {
+        closeDatabase(false);
+        restoreConnection(memory);
+        return;
+    }
+    const std::size_t written = fileThere ? changedInMemory_.size() : 0;
+    closeConnection(memory);
+    refusedPath_.clear();
+    changedInMemory_.clear();
+    mismatchReported_.clear();
+    startDurable(path);
+    if (fileThere)
+        log("settings: %s takes writes again; the %zu values changed meanwhile are written into it", path.c_str(),
+            written);
+    else
+        log("settings: %s was gone and is written anew from the values in memory", path.c_str());
+}
+
+bool SqliteSettingsStore::writeBack(sqlite3* memory, bool everyRow, std::string& why) {
+    std::vector<std::string> keys;
+    if (everyRow) {
+        SqliteSalvage all = SqliteSalvage::fromConnection(memory);
+        for (const SqliteSalvage::Row& row : all.rows()) keys.push_back(row.key);
+    } else {
+        keys.assign(changedInMemory_.begin(), changedInMemory_.end());
+    }
+    sqlite3_stmt* read = nullptr;
+    if (sqlite3_prepare_v2(memory, "SELECT value FROM settings WHERE key = ?1", -1, &read, nullptr) != SQLITE_OK ||
+        sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        sqlite3_finalize(read);
+        return false;
+    }
+    bool written = true;
+    for (const std::string& key : keys) {
+        sqlite3_bind_text(read, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+        const bool held = sqlite3_step(read) == SQLITE_ROW;
+        sqlite3_stmt* statement = held ? upsert_ : delete_;
+        if (held) sqlite3_bind_value(statement, 2, sqlite3_column_value(read, 0));
+        written = step(statement, key, why) == SQLITE_DONE;
+        sqlite3_reset(read);
+        if (!written) break;
+    }
+    sqlite3_finalize(read);
+    if (written && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        why = sqlite3_errmsg(db_);
+        written = false;
+    }
+    if (!written && !sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return written;
 }
 
 SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& path, std::string& why) {
@@ -263,7 +479,7 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
         return OpenResult::Refused;
     }
     sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_handler(db_, &SqliteSettingsStore::onBusy, nullptr);
+    sqlite3_busy_handler(db_, &SqliteSettingsStore::onBusy, this);
     // Closing a file found damaged must not fold its log into it or delete the log.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
@@ -290,7 +506,14 @@ SqliteSettingsStore::OpenResult SqliteSettingsStore::open(const std::string& pat
 
     // Small pages for a new file: a write copies whole pages into the log, and
     // the values are short. (Only an empty file takes it; the log mode fixes it.)
+    // The save's identity goes into the main file before the log exists.
     if (!tableThere) sqlite3_exec(db_, "PRAGMA page_size=1024", nullptr, nullptr, nullptr);
+    std::string identity;
+    if ((rc = queryText(db_, "PRAGMA application_id", identity)) != SQLITE_OK) return fail(rc);
+    if (identity == "0") {
+        const std::string sql = "PRAGMA application_id=" + std::to_string(newSaveIdentity());
+        if ((rc = sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, nullptr)) != SQLITE_OK) return fail(rc);
+    }
     std::string mode;
     if ((rc = queryText(db_, "PRAGMA journal_mode=WAL", mode)) != SQLITE_OK) return fail(rc);
     if (mode != "wal") log("settings: %s cannot use a write-ahead log (journal mode %s)", path.c_str(), mode.c_str());
@@ -363,7 +586,7 @@ bool SqliteSettingsStore::recoverFrom(int rc, bool writing, const std::string& w
         // What the file holds now, read through the connection that has it open.
         SqliteSalvage loaded = SqliteSalvage::fromConnection(db_);
         closeDatabase(false);
-        keepInMemory(path, why, loaded);
+        keepInMemory(path, why, loaded, true);
     }
     mismatchReported_.clear();
     recovering_ = false;
@@ -386,13 +609,17 @@ int SqliteSettingsStore::onWalCommit(void* store, sqlite3*, const char*, int pag
 
 // Waits for another connection's write lock in short steps first: the lock is
 // normally held for microseconds, and SQLite's own handler sleeps 1 ms at once.
-int SqliteSettingsStore::onBusy(void*, int attempts) {
+// A file tried again while refused is not waited for at all.
+int SqliteSettingsStore::onBusy(void* store, int attempts) {
+    auto* self = static_cast<SqliteSettingsStore*>(store);
+    if (self->probing_) return 0;
     constexpr int kShortSteps = 100;  // 100 x 20 us
     if (attempts < kShortSteps) {
         std::this_thread::sleep_for(std::chrono::microseconds(20));
         return 1;
     }
-    if (attempts < kShortSteps + kBusyTimeoutMs) {
+    const bool ownWriter = self->checkpointer_ && self->checkpointer_->isWriting();
+    if (attempts < kShortSteps + (ownWriter ? kOwnWriterWaitMs : kBusyWaitMs)) {
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return 1;
     }
@@ -461,6 +688,7 @@ int SqliteSettingsStore::step(sqlite3_stmt* statement, std::string_view key, std
 template <typename BindValue>
 bool SqliteSettingsStore::write(sqlite3_stmt* SqliteSettingsStore::*statement, std::string_view key,
                                 BindValue bindValue) {
+    retryRefusedFile();
     int rc = SQLITE_MISUSE;
     for (int attempt = 0; this->*statement && attempt < 2; ++attempt) {
         bindValue(this->*statement);
@@ -471,6 +699,7 @@ bool SqliteSettingsStore::write(sqlite3_stmt* SqliteSettingsStore::*statement, s
         if (!recoverFrom(rc, true, why)) break;
     }
     passOnCheckpointFailure();
+    if (rc == SQLITE_DONE) noteChanged(key);
     return rc == SQLITE_DONE;
 }
 
@@ -513,6 +742,7 @@ int SqliteSettingsStore::stepEntry(const SettingsBatch::Entry& entry, std::strin
 // database that replaces it.
 bool SqliteSettingsStore::apply(const SettingsBatch& batch) {
     if (batch.empty()) return true;
+    retryRefusedFile();
     bool written = false;
     for (int attempt = 0; upsert_ && delete_ && attempt < 2 && !written; ++attempt) {
         std::string why;
@@ -543,7 +773,10 @@ bool SqliteSettingsStore::apply(const SettingsBatch& batch) {
         if (!written && !recoverFrom(rc, true, why)) break;
     }
     if (written)
-        for (const SettingsBatch::Entry& entry : batch.entries()) forgetMismatch(entry.key);
+        for (const SettingsBatch::Entry& entry : batch.entries()) {
+            forgetMismatch(entry.key);
+            noteChanged(entry.key);
+        }
     passOnCheckpointFailure();
     return written;
 }

@@ -30,16 +30,25 @@
 // and -shm files), and the keys that could not be read are logged.
 //
 // Refusal. A save that can be read but not written (a read-only file or
-// folder, a -shm file of another user, a full disk, an I/O error, a lock held
-// too long) is no damage and is left as it is: what can be read is loaded
-// into memory, play goes on there for this run, and keepsProgress() says so.
-// A write refused later (the disk fills up) moves the values into memory the
-// same way. Without a data directory the values live in memory from the start.
+// folder, a -shm file of another user, a full disk, an I/O error, a write lock
+// another program holds for more than about 20 ms) is no damage and is left as
+// it is: what can be read is loaded into memory, play goes on there, and
+// keepsProgress() says so. A write refused later (the disk fills up, another
+// program locks the file) moves the values into memory the same way. Without
+// a data directory the values live in memory from the start.
+//
+// Return. While refused, the store tries the file again every two seconds (on
+// keepsProgress(), which the game asks every frame, and on writes). Once it can
+// be written, the keys changed in memory are written into it in one
+// transaction (every value when the file is gone) and the store is durable
+// again. Values loaded from an incomplete read are never written back: they
+// would replace what the file holds with defaults.
 //
 // Checkpoints. Besides the background thread's own (see SqliteCheckpointer),
 // checkpointSoon() asks for one at once, so a lost log costs seconds of play.
 //
 // Game thread only, like every settings access.
+#include <chrono>
 #include <memory>
 #include <set>
 #include <string>
@@ -78,8 +87,9 @@ public:
     bool apply(const SettingsBatch& batch) override;
     // Every set is committed when it returns; nothing is left to flush.
     void flush() override {}
-    bool keepsProgress() override { return isDurable(); }
+    bool keepsProgress() override;
     void checkpointSoon() override;
+    int lossesToDamage() override { return lossesToDamage_; }
 
     // The database file, or empty when the values only live in memory.
     const std::string& databasePath() const { return path_; }
@@ -96,8 +106,16 @@ private:
     void closeDatabase(bool foldLog = true);
     void startDurable(const std::string& path);
     void recoverFromDamage(const std::string& path, const std::string& why);
-    void keepInMemory(const std::string& path, const std::string& why, const SqliteSalvage& loaded);
+    // `retry`: the file is refused, not damaged, and is tried again later.
+    void keepInMemory(const std::string& path, const std::string& why, const SqliteSalvage& loaded,
+                      bool retry = false);
     void openInMemory(const SqliteSalvage* rows);
+    // While refused: the file once more, when its time has come.
+    void retryRefusedFile();
+    // Writes what the memory database `memory` holds for the changed keys (or
+    // every row) into the file now open; one transaction.
+    bool writeBack(sqlite3* memory, bool everyRow, std::string& why);
+    void noteChanged(std::string_view key);
     // After an error met on the database: salvages a damaged file, or moves
     // the values into memory after a refused write. True when the store now
     // uses another database and the operation may be tried once more.
@@ -116,6 +134,17 @@ private:
     static int onWalCommit(void* store, sqlite3* db, const char* name, int pages);
     static int onBusy(void* store, int attempts);
 
+    // The connection's handles, set aside while the file is tried again.
+    struct Connection {
+        sqlite3* db = nullptr;
+        sqlite3_stmt* select = nullptr;
+        sqlite3_stmt* upsert = nullptr;
+        sqlite3_stmt* remove = nullptr;
+    };
+    Connection takeConnection();
+    void restoreConnection(const Connection& connection);
+    static void closeConnection(const Connection& connection);
+
     Sync sync_;
     std::string path_;
     sqlite3* db_ = nullptr;
@@ -125,6 +154,14 @@ private:
     std::unique_ptr<SqliteCheckpointer> checkpointer_;
     std::set<std::string, std::less<>> mismatchReported_;
     bool recovering_ = false;
+    // Refused: the file tried again, when, the keys changed in memory since,
+    // and whether memory began from a complete read of the file.
+    std::string refusedPath_;
+    std::chrono::steady_clock::time_point nextRetry_;
+    std::set<std::string, std::less<>> changedInMemory_;
+    bool memoryHoldsWholeSave_ = false;
+    bool probing_ = false;  // trying the file again: a lock is not waited for
+    int lossesToDamage_ = 0;
 };
 
 }  // namespace engine

@@ -115,6 +115,19 @@ void RotateTo::startWithTarget(Node* target) {
 }
 void RotateTo::update(float t) { target_->setRotation(t >= 1 ? from_ + delta_ : from_ + delta_ * t); }
 
+RefPtr<TurnTo> TurnTo::create(double duration, float degreesX, float degreesY) {
+    return RefPtr<TurnTo>(new TurnTo(duration, degreesX, degreesY));
+}
+void TurnTo::startWithTarget(Node* target) {
+    ActionInterval::startWithTarget(target);
+    fromX_ = target->getRotationX();
+    fromY_ = target->getRotationY();
+}
+void TurnTo::update(float t) {
+    target_->setRotationX(t >= 1 ? toX_ : lerp(fromX_, toX_, t));
+    target_->setRotationY(t >= 1 ? toY_ : lerp(fromY_, toY_, t));
+}
+
 RefPtr<RotateBy> RotateBy::create(double duration, float degrees) {
     return RefPtr<RotateBy>(new RotateBy(duration, degrees));
 }

@@ -153,6 +153,19 @@ private:
     float from_ = 0, to_, delta_ = 0;
 };
 
+// Turns out of the screen's plane to the angles about X and Y
+// (Node::setRotationX, setRotationY), evenly from where the node stands.
+class TurnTo : public ActionInterval {
+public:
+    static RefPtr<TurnTo> create(double duration, float degreesX, float degreesY);
+    void startWithTarget(Node* target) override;
+    void update(float t) override;
+
+private:
+    TurnTo(double d, float x, float y) : ActionInterval(d), toX_(x), toY_(y) {}
+    float fromX_ = 0, fromY_ = 0, toX_, toY_;
+};
+
 class RotateBy : public ActionInterval {
 public:
     static RefPtr<RotateBy> create(double duration, float degrees);

@@ -1,5 +1,7 @@
 #include "engine/base/Clock.h"
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 constexpr std::uint64_t kMask48 = (1ULL << 48) - 1;
@@ -20,6 +22,7 @@ std::time_t Clock::now() const {
 void Clock::setFixed(std::time_t t) {
     fixed_ = true;
     fixedTime_ = t;
+    framesIntoSecond_ = 0;
 }
 
 void Clock::useRealTime() {
@@ -28,10 +31,18 @@ void Clock::useRealTime() {
 }
 
 void Clock::advance(std::int64_t seconds) {
+    const std::int64_t current = static_cast<std::int64_t>(now());
+    seconds = std::clamp(seconds, -current, kLatest - std::min(current, kLatest));
     if (fixed_)
         fixedTime_ += static_cast<std::time_t>(seconds);
     else
         offset_ += seconds;
+}
+
+void Clock::stepFrame() {
+    if (!fixed_ || ++framesIntoSecond_ < kFramesPerSecond) return;
+    framesIntoSecond_ = 0;
+    advance(1);
 }
 
 void Clock::srand48(long seed) {
@@ -46,6 +57,7 @@ long Clock::lrand48() {
 void Clock::reset() {
     fixed_ = false;
     fixedTime_ = 0;
+    framesIntoSecond_ = 0;
     offset_ = 0;
     state_ = 0x1234ABCD330EULL;
 }

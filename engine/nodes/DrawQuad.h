@@ -4,7 +4,10 @@
 #include <cstdint>
 
 #include "engine/base/Geometry.h"
+#include "engine/render/PerspectiveQuad.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/Director.h"
+#include "engine/scene/Node.h"
 
 namespace engine {
 
@@ -18,6 +21,27 @@ inline void drawTextureQuad(Renderer& renderer, const Texture& texture, const Re
     const Vec2 quad[4] = {nodeToWorld.apply({local.minX(), local.minY()}), nodeToWorld.apply({local.maxX(), local.minY()}),
                           nodeToWorld.apply({local.maxX(), local.maxY()}), nodeToWorld.apply({local.minX(), local.maxY()})};
     renderer.drawTexture(texture, source, quad, modulate);
+}
+
+// The same for a node that may be turned about X or Y (Node::setRotationX):
+// then seen in perspective by an eye at the distance that gives the window's
+// height a 60 degree view.
+inline void drawTextureQuad(Renderer& renderer, const Texture& texture, const Rect& source, const Rect& local,
+                            const Node& node, const AffineTransform& nodeToWorld, Color4F modulate) {
+    if (!node.isTurned()) {
+        drawTextureQuad(renderer, texture, source, local, nodeToWorld, modulate);
+        return;
+    }
+    PerspectiveQuad::Turn turn;
+    turn.degreesX = node.getRotationX();
+    turn.degreesY = node.getRotationY();
+    turn.pivot = node.getAnchorPointInPoints();
+    turn.scaleX = node.getScaleX();
+    turn.scaleY = node.getScaleY();
+    turn.eyeDistance = Director::instance().winSize().height * 0.866f;
+    PerspectiveQuad quad;
+    if (PerspectiveQuad::ofTurnedRect(local, turn, nodeToWorld, quad))
+        renderer.drawTexturePerspective(texture, source, quad, modulate);
 }
 
 }  // namespace engine

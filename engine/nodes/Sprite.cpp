@@ -56,7 +56,7 @@ void Sprite::draw(Renderer& renderer, const AffineTransform& nodeToWorld) {
     // A flip mirrors the quad; the renderer maps the picture onto it as given.
     Rect local(flipX_ ? size.width : 0, flipY_ ? size.height : 0, flipX_ ? -size.width : size.width,
                flipY_ ? -size.height : size.height);
-    drawTextureQuad(renderer, *texture_, textureRect_, local, nodeToWorld, displayColor(color_, opacity_));
+    drawTextureQuad(renderer, *texture_, textureRect_, local, *this, nodeToWorld, displayColor(color_, opacity_));
 }
 
 }  // namespace engine

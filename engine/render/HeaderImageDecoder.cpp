@@ -14,18 +14,22 @@ std::uint16_t bigEndian16(std::span<const std::uint8_t> b, size_t at) {
     return std::uint16_t(b[at] << 8 | b[at + 1]);
 }
 
-std::optional<Size> pngSize(std::span<const std::uint8_t> b) {
+using Header = HeaderImageDecoder::Header;
+
+bool sideFits(std::uint32_t side) { return side > 0 && side <= HeaderImageDecoder::kMaxSide; }
+
+std::optional<Header> pngHeader(std::span<const std::uint8_t> b) {
     static constexpr std::array<std::uint8_t, 8> signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     // signature, chunk length, "IHDR", width, height
     if (b.size() < 24 || !std::equal(signature.begin(), signature.end(), b.begin())) return std::nullopt;
     if (b[12] != 'I' || b[13] != 'H' || b[14] != 'D' || b[15] != 'R') return std::nullopt;
-    std::uint32_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
-    if (w == 0 || h == 0 || w > 0x7FFFFFFF || h > 0x7FFFFFFF) return std::nullopt;
-    return Size(float(w), float(h));
+    const std::uint32_t w = bigEndian32(b, 16), h = bigEndian32(b, 20);
+    if (!sideFits(w) || !sideFits(h)) return std::nullopt;
+    return Header{Header::Format::Png, int(w), int(h)};
 }
 
-std::optional<Size> jpegSize(std::span<const std::uint8_t> b) {
-    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8) return std::nullopt;
+std::optional<Header> jpegHeader(std::span<const std::uint8_t> b) {
+    if (b.size() < 4 || b[0] != 0xFF || b[1] != 0xD8 || b[2] != 0xFF) return std::nullopt;
     size_t at = 2;
     while (at + 4 <= b.size()) {
         if (b[at] != 0xFF) return std::nullopt;
@@ -44,8 +48,8 @@ std::optional<Size> jpegSize(std::span<const std::uint8_t> b) {
         if (startOfFrame) {
             if (at + 9 > b.size()) return std::nullopt;
             std::uint16_t h = bigEndian16(b, at + 5), w = bigEndian16(b, at + 7);
-            if (w == 0 || h == 0) return std::nullopt;
-            return Size(float(w), float(h));
+            if (!sideFits(w) || !sideFits(h)) return std::nullopt;
+            return Header{Header::Format::Jpeg, int(w), int(h)};
         }
         at += 2 + length;
     }
@@ -54,15 +58,33 @@ std::optional<Size> jpegSize(std::span<const std::uint8_t> b) {
 
 }  // namespace
 
+std::optional<HeaderImageDecoder::Header> HeaderImageDecoder::readHeader(std::span<const std::uint8_t> bytes) {
+    if (auto header = pngHeader(bytes)) return header;
+    return jpegHeader(bytes);
+}
+
+bool HeaderImageDecoder::pngChunksFit(std::span<const std::uint8_t> b) {
+    size_t at = 8;
+    while (at + 12 <= b.size()) {
+        const std::uint32_t length = bigEndian32(b, at);
+        if (length > b.size() - at - 12) return false;
+        const bool end = b[at + 4] == 'I' && b[at + 5] == 'E' && b[at + 6] == 'N' && b[at + 7] == 'D';
+        at += 12 + size_t(length);
+        if (end) return true;
+    }
+    return false;
+}
+
 std::optional<Size> HeaderImageDecoder::readSize(std::span<const std::uint8_t> bytes) {
-    if (auto s = pngSize(bytes)) return s;
-    return jpegSize(bytes);
+    auto header = readHeader(bytes);
+    if (!header) return std::nullopt;
+    return Size(float(header->width), float(header->height));
 }
 
 Image HeaderImageDecoder::decode(std::span<const std::uint8_t> bytes) {
-    auto size = readSize(bytes);
-    if (!size) return {};
-    return Image::sizeOnly(int(size->width), int(size->height));
+    auto header = readHeader(bytes);
+    if (!header) return {};
+    return Image::sizeOnly(header->width, header->height);
 }
 
 }  // namespace engine

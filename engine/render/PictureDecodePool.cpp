@@ -9,7 +9,13 @@ namespace engine {
 PendingPicture::Outcome PendingPicture::take(Image& image) {
     if (std::vector<std::uint8_t> bytes; decoder_ && claim(bytes)) decodeAndFinish(*decoder_, bytes);
     std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return finished_; });
+    if (!done_.wait_for(lock, longestWait_, [this] { return finished_; })) {
+        // A decode that never ends (a library stuck on damaged bytes) costs
+        // this wait once; the picture draws as nothing.
+        log("picture not decoded within %lld ms: %s; drawn as nothing", static_cast<long long>(longestWait_.count()),
+            name_.c_str());
+        return Outcome::Failed;
+    }
     image = std::move(image_);
     image_ = {};
     return outcome_;
@@ -68,6 +74,7 @@ std::shared_ptr<PendingPicture> PictureDecodePool::decode(ImageDecoder& decoder,
     auto picture = std::make_shared<PendingPicture>(std::move(name), std::move(bytes), &decoder);
     {
         std::lock_guard lock(mutex_);
+        picture->longestWait_ = longestWait_;
         queue_.push_back({&decoder, picture});
         startLocked();
     }

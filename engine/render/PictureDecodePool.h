@@ -4,6 +4,7 @@
 // The game thread reads the file and its header (the size is known at once);
 // only the decode runs here. Each decode leaves its result in a
 // PendingPicture that the texture takes, waiting, when its pixels are needed.
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -29,7 +30,8 @@ public:
 
     // The picture once (empty unless Decoded). A decode no worker has begun
     // runs here, on the caller's thread (a held pool never keeps it waiting);
-    // otherwise it waits for the worker.
+    // otherwise it waits for the worker, at most the pool's longest wait
+    // (then Failed, with a log line).
     Outcome take(Image& image);
     // Nobody will take the picture: a decode that has not started is skipped.
     void abandon();
@@ -55,6 +57,7 @@ private:
     bool abandoned_ = false;
     bool claimed_ = false;
     Outcome outcome_ = Outcome::Dropped;
+    std::chrono::milliseconds longestWait_{std::chrono::seconds(5)};
 };
 
 class PictureDecodePool {
@@ -82,6 +85,9 @@ public:
 
     // min(hardware threads - 1, 3), at least 1: the game thread keeps a core.
     static int threadCount();
+    // How long a taker waits for a worker's decode before it gives up on the
+    // picture (5 s: far past any sound decode; tests make it short).
+    void setLongestWait(std::chrono::milliseconds wait) { longestWait_ = wait; }
 
 private:
     struct Job {
@@ -97,6 +103,7 @@ private:
     std::vector<std::thread> threads_;
     bool stopping_ = false;
     int holds_ = 0;
+    std::chrono::milliseconds longestWait_{std::chrono::seconds(5)};
 };
 
 }  // namespace engine

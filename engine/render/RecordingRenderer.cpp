@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/render/PerspectiveQuad.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
@@ -21,6 +22,12 @@ void RecordingRenderer::drawTexture(const Texture& texture, const Rect& sourcePi
     d.color = modulate;
     if (!clips_.empty()) d.clip = clips_.back();
     draws_.push_back(std::move(d));
+}
+
+void RecordingRenderer::drawTexturePerspective(const Texture& texture, const Rect& sourcePixels,
+                                               const PerspectiveQuad& quad, Color4F modulate) {
+    drawTexture(texture, sourcePixels, quad.corners, modulate);
+    draws_.back().depths.assign(quad.w, quad.w + 4);
 }
 
 void RecordingRenderer::fillPolygon(const Vec2* points, int count, Color4F color) {

@@ -17,6 +17,7 @@ public:
         std::string textureName;
         Rect source;
         std::vector<Vec2> points;  // quad corners or polygon points, in points
+        std::vector<float> depths;  // a perspective quad's corner weights (PerspectiveQuad::w); empty when flat
         Color4F color;
         std::optional<Rect> clip;  // intersection of the clips pushed
     };
@@ -24,6 +25,9 @@ public:
     void beginFrame(Size windowPoints) override;
     void endFrame() override { ++frames_; }
     void drawTexture(const Texture& texture, const Rect& sourcePixels, const Vec2 (&quad)[4], Color4F modulate) override;
+    // Remembered as one quad with its corner depths.
+    void drawTexturePerspective(const Texture& texture, const Rect& sourcePixels, const PerspectiveQuad& quad,
+                                Color4F modulate) override;
     void fillPolygon(const Vec2* points, int count, Color4F color) override;
     void pushClip(const Rect& worldRect) override;
     void popClip() override;

@@ -8,6 +8,7 @@
 namespace engine {
 
 class Texture;
+struct PerspectiveQuad;
 
 class Renderer {
 public:
@@ -26,6 +27,15 @@ public:
     // top-left corner. `modulate` multiplies the picture (tint and opacity).
     virtual void drawTexture(const Texture& texture, const Rect& sourcePixels, const Vec2 (&quad)[4],
                              Color4F modulate) = 0;
+    // The same for a quad seen in perspective (PerspectiveQuad): the picture
+    // is mapped so that straight lines stay straight and the far side is
+    // drawn smaller. Software renderers draw it as a grid of
+    // kPerspectiveCells x kPerspectiveCells plain quads, which departs from
+    // the exact mapping by less than a pixel at card sizes; a GPU renderer
+    // maps it exactly.
+    static constexpr int kPerspectiveCells = 16;
+    virtual void drawTexturePerspective(const Texture& texture, const Rect& sourcePixels,
+                                        const PerspectiveQuad& quad, Color4F modulate);
     // A filled convex polygon in points.
     virtual void fillPolygon(const Vec2* points, int count, Color4F color) = 0;
     // Restrict drawing to a rectangle in points (nested clips intersect).

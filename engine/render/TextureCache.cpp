@@ -36,9 +36,9 @@ Image decodeFile(const std::string& path) {
 RefPtr<Texture> startDecode(const std::string& path, std::vector<std::uint8_t>& bytes) {
     ImageDecoder& decoder = Graphics::imageDecoder();
     if (!decoder.decodesOnAnyThread()) return nullptr;
-    auto size = HeaderImageDecoder::readSize(bytes);
-    if (!size) return nullptr;
-    auto texture = Texture::create(Image::sizeOnly(int(size->width), int(size->height)), path);
+    auto header = HeaderImageDecoder::readHeader(bytes);
+    if (!header) return nullptr;
+    auto texture = Texture::create(Image::sizeOnly(header->width, header->height), path);
     texture->setPendingPixels(Graphics::pictureDecodes().decode(decoder, path, std::move(bytes)));
     return texture;
 }

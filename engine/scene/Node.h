@@ -56,6 +56,15 @@ public:
 
     void setRotation(float degrees);
     float getRotation() const { return rotation_; }
+    // A turn out of the screen's plane about the anchor point: about the
+    // horizontal axis (X) and the vertical one (Y), degrees. It changes how a
+    // sprite is drawn (in perspective, PerspectiveQuad), not the node's
+    // transform: children, hit tests and boxes stay flat.
+    void setRotationX(float degrees) { rotationX_ = degrees; }
+    void setRotationY(float degrees) { rotationY_ = degrees; }
+    float getRotationX() const { return rotationX_; }
+    float getRotationY() const { return rotationY_; }
+    bool isTurned() const { return rotationX_ != 0 || rotationY_ != 0; }
 
     void setVisible(bool v) { visible_ = v; }
     bool isVisible() const { return visible_; }
@@ -158,6 +167,7 @@ private:
     Size size_;
     float scaleX_ = 1, scaleY_ = 1;
     float rotation_ = 0;
+    float rotationX_ = 0, rotationY_ = 0;
     bool visible_ = true;
     bool ignoreAnchor_ = false;
     bool running_ = false;

@@ -21,6 +21,7 @@ BackgroundAudioEngine::~BackgroundAudioEngine() {
     {
         std::lock_guard<std::mutex> lock(mutex_);
         if (!started_) abandoned_ = started_ = true;
+        stopping_ = true;  // the rounds not yet handed over are dropped
     }
     startSignal_.notify_one();
     if (maker_.joinable()) maker_.join();
@@ -56,6 +57,7 @@ void BackgroundAudioEngine::make(const Maker& maker) {
         Kept round;
         {
             std::lock_guard<std::mutex> lock(mutex_);
+            if (stopping_) kept_ = {};
             if (kept_.empty()) {
                 engine_ = std::move(made);
                 made_ = true;
@@ -63,6 +65,8 @@ void BackgroundAudioEngine::make(const Maker& maker) {
             }
             std::swap(round, kept_);
             handingOver_ = true;
+            for (const std::string& path : round.unloads) handedPreloads_.erase(path);
+            for (const std::string& path : round.preloads) handedPreloads_.insert(path);
         }
         round.handOver(*made);  // the game's calls meanwhile are kept for the next round
     }
@@ -94,8 +98,11 @@ void BackgroundAudioEngine::unloadEffect(std::string_view path) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (made_) {
         if (engine_) engine_->unloadEffect(path);
-    } else if (std::erase(kept_.preloads, path) == 0) {
-        kept_.unloads.emplace_back(path);  // it may have been handed over already
+    } else {
+        // A preload still kept is simply forgotten; one handed over in an
+        // earlier round (or that may have been) is undone in the next round.
+        const bool wasKept = std::erase(kept_.preloads, path) > 0;
+        if (!wasKept || handedPreloads_.count(std::string(path)) != 0) kept_.unloads.emplace_back(path);
     }
 }
 

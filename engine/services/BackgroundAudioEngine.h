@@ -17,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -83,11 +84,13 @@ private:
     };
     Kept kept_;
     bool handingOver_ = false;  // the engine is there and has been handed a round
+    std::set<std::string> handedPreloads_;  // preloads handed over in a round, not unloaded since
     bool musicOn_ = false;  // what isBackgroundMusicPlaying answers until the engine is made
 
     std::condition_variable startSignal_;
     bool started_ = false;
     bool abandoned_ = false;  // gone before start(): the maker never runs
+    bool stopping_ = false;   // being destroyed: nothing more is handed over
     std::thread maker_;  // last: it starts once everything above is there
 };
 

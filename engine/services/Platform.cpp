@@ -71,9 +71,16 @@ void Platform::setHttp(std::unique_ptr<HttpClient> http) {
     slots().http = std::move(http);
 }
 
+// Each service goes in turn, those that run threads first: the audio loader
+// reads the asset files and the settings until it is joined, and the network
+// answers into the game. Nothing is left that uses what goes after it.
 void Platform::reset() {
-    if (slots().http) slots().http->shutdown();
-    slots() = Slots{};
+    Slots& s = slots();
+    if (s.http) s.http->shutdown();
+    s.audio.reset();
+    s.http.reset();
+    s.files.reset();
+    s.settings.reset();
 }
 
 }  // namespace engine

@@ -23,7 +23,8 @@ public:
     static void setAudio(std::unique_ptr<AudioEngine> audio);
     static void setHttp(std::unique_ptr<HttpClient> http);
 
-    // Back to the doubles (tests).
+    // Back to the doubles (tests, and the end of a run): audio first (its
+    // loader thread is joined), then the network, the asset files, the settings.
     static void reset();
 };
 

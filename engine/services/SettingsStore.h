@@ -36,6 +36,9 @@ public:
     // store may settle what was written into its lasting form now, without
     // making the caller wait.
     virtual void checkpointSoon() {}
+    // How many times saved values were found damaged and some could not be
+    // read back (each salvage that lost something counts once).
+    virtual int lossesToDamage() { return 0; }
 };
 
 }  // namespace engine

@@ -411,6 +411,8 @@ const std::vector<ContentChecker::RequiredTutorialRow>& ContentChecker::required
         {44, true, "message: an earlier purchase was restored"},
         {45, true, "message: a material stock is full, nothing was bought"},
         {46, true, "message: progress cannot be saved"},
+        {47, true, "message: progress is saved again"},
+        {48, true, "message: progress was lost to a damaged save"},
     };
     return kRows;
 }

@@ -32,6 +32,10 @@ struct SettingsKeys {
     // Record: store product id -> purchases of it this install started and
     // that are neither credited nor ended (StorePurchaseLedger).
     static constexpr const char* kPendingStorePurchases = "SAVED_KEY_PENDING_STORE_PURCHASES";
+    // List: the product ids of those purchases in the order they started,
+    // one entry per purchase, so an outcome that names no product settles
+    // the latest (StorePurchaseLedger).
+    static constexpr const char* kPendingStorePurchaseOrder = "SAVED_KEY_PENDING_STORE_PURCHASE_ORDER";
 
     // key + n in the format "%s%d".
     static std::string numbered(std::string_view key, int n) { return std::string(key) + std::to_string(n); }

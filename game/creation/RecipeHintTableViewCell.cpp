@@ -101,16 +101,18 @@ void RecipeHintTableViewCell::reDrawCell(const Value& row, engine::Size size, bo
         y -= kMaterialStepY;
     }
 
+    // A score whose product has no row cannot be bought: no price, no button.
+    const Value product = revealed ? Value() : PelkaGlobalData::getProductInfoFromId(id);
+    const bool forSale = product.isArray() && product.size() > 5;
     if (price) price->setVisible(!revealed);
-    if (buy) buy->setVisible(!revealed);
+    if (buy) buy->setVisible(!revealed && forSale);
     if (!revealed) {
-        Value product = PelkaGlobalData::getProductInfoFromId(id);
-        int cost = TextNumber::toInt(product.at(5).asString());
         if (price) {
-            setText(price, "？？？ (ハート" + TextNumber::fromInt(cost) + "で購入)");
+            const int cost = forSale ? TextNumber::toInt(product.at(5).asString()) : 0;
+            setText(price, forSale ? "？？？ (ハート" + TextNumber::fromInt(cost) + "で購入)" : std::string("？？？"));
             ViewHelper::setOrigin(price, 40, h - 45);
         }
-        if (buy) {
+        if (buy && forSale) {
             buy->setObjId(id);
             ViewHelper::setOrigin(buy, 225, h - 30);  // right of the price text
         }

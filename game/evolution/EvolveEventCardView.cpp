@@ -165,11 +165,13 @@ void EvolveEventCardView::stepPhase() {
             applyPosition();
             break;
         case kTurn: {
-            // The back turns edge-on, then the face turns up from edge-on
-            // (onHideFlipe): a turn about the card's upright axis.
+            // The back turns about the card's upright axis until edge-on (a
+            // landscape face: to the face's tilted start), then the face
+            // turns up from there (onHideFlipe).
             Node* back = getChildByTag(kBackTag);
+            const bool portrait = drawnSizeType_ == 1;
             back->runAction(engine::Sequence::create({
-                engine::ScaleTo::create(kTurnTime, 0, back->getScaleY()),
+                engine::TurnTo::create(kTurnTime, portrait ? 0 : -45, portrait ? -90 : 45),
                 engine::CallFunc::create([this] { onHideFlipe(); }),
             }));
             cardPhase_ = kShown;
@@ -256,9 +258,13 @@ void EvolveEventCardView::onPickedMoveFinish() {
     } else {
         ViewHelper::setScale(face, kCardHeight * 0.829f, kCardWidth * 0.73f);
     }
-    faceScaleX_ = face->getScaleX();
-    faceScaleY_ = face->getScaleY();
-    face->setScaleX(0);  // edge-on until it turns up
+    // Turned away until it turns up: edge-on for a portrait face, tilted otherwise.
+    if (drawnSizeType_ == 1) {
+        face->setRotationY(90);
+    } else {
+        face->setRotationX(-45);
+        face->setRotationY(45);
+    }
     ViewHelper::setCenterAsHalfAnchor(face, kHalfWidth, kHalfHeight);
     face->setVisible(false);
     addChild(face, 0, kFaceTag);
@@ -272,7 +278,7 @@ void EvolveEventCardView::onHideFlipe() {
     Node* face = getChildByTag(kFaceTag);
     if (!face) return;
     face->setVisible(true);
-    face->runAction(engine::ScaleTo::create(kTurnTime, faceScaleX_, faceScaleY_));
+    face->runAction(engine::TurnTo::create(kTurnTime, 0, 0));
 }
 
 void EvolveEventCardView::onDisappear() {

@@ -117,5 +117,4 @@ private:
     int drawnRareLv_ = 0;
     int drawnSizeType_ = 0;
     // The face's scale when it lies flat; the turn animates towards it.
-    float faceScaleX_ = 1, faceScaleY_ = 1;
 };

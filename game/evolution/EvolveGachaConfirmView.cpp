@@ -13,6 +13,7 @@
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
 #include "shop/PurchaseDiaView.h"
+#include "ui/CurrencyWatch.h"
 #include "ui/RootScene.h"
 #include "ui/ViewHelper.h"
 
@@ -107,6 +108,9 @@ bool EvolveGachaConfirmView::initWithParamParent(const Value& record, PelkaCallB
     addChild(store, 0, kDiaStoreButtonTag);
 
     reDrawUseButtonInfo();
+    // Dia may arrive while the dialog is open from anywhere (a purchase the
+    // root scene settled after its store closed): the rows follow them.
+    CurrencyWatch::follow(this, [this] { reDrawUseButtonInfo(); });
     return true;
 }
 

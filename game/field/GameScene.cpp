@@ -1,6 +1,7 @@
 #include "field/GameScene.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "bridge/PelkaWebView.h"
 #include "core/PelkaGlobalData.h"
@@ -77,7 +78,9 @@ bool GameScene::initWithParent(BaseScene* rootScene) {
     isShareBoostIconShown_ = 0;
     shareBoostIconPos_ = {0, kShareBoostIconRestY};
     voiceSoundIds_.fill(0);
-    voiceCooldown_ = 0;
+    // Cooling down from the start: the first frame clears it, so a touch
+    // before any frame plays no voice.
+    voiceCooldown_ = 10;
     voiceCooldownLimit_ = 10;
 
     if (RefPtr<engine::Sprite> background =
@@ -207,9 +210,16 @@ void GameScene::restoreHuntTargets() {
             continue;
         }
         Value parts = PelkaUtil::splitString(entry, "_");
-        int type = parts.size() == 2 ? TextNumber::toInt(parts.at(0).asString()) : 0;
-        int amount = parts.size() == 2 ? TextNumber::toInt(parts.at(1).asString()) : 0;
-        if (type < 1 || type > 4) type = calcHuntTargetIdFromCurrentState();
+        std::optional<int> written = parts.size() == 2 ? TextNumber::parseStrict(parts.at(0).asString()) : std::nullopt;
+        std::optional<int> count = parts.size() == 2 ? TextNumber::parseStrict(parts.at(1).asString()) : std::nullopt;
+        if (!written || !count || *written < 0 || *written > PelkaGlobalData::kMaterialTypeCount) {
+            engine::log("field: hunt target |%s| is not a material and a count; dropped", entry.c_str());
+            repaired = true;
+            continue;
+        }
+        // A written type 0 draws a material, as a new target of type 0 does.
+        int type = *written == 0 ? calcHuntTargetIdFromCurrentState() : *written;
+        int amount = *count;
         if (amount < 1 || amount > HuntTargetView::kMaxAmount) amount = type ? PelkaGlobalData::checkArchive(type) : 0;
         if (type == 0 || amount < 1 || amount > HuntTargetView::kMaxAmount) {
             engine::log("field: damaged hunt target |%s| dropped", entry.c_str());
@@ -575,8 +585,8 @@ void GameScene::onCharaExpGained(int gain) {
 // --- plates for dia, feed button, evolution
 
 void GameScene::onRecoverPlate() {
-    Node* plates = getObject("charaFeedBaseView");
-    if (plates && plates->getChildrenCount() >= size_t(kPlateSlotCount)) {
+    // Slots, not plates on screen: an eaten plate fading out has freed its slot.
+    if (std::count(plateSlots_.begin(), plateSlots_.end(), 0) == 0) {
         toRoot("onDialogMsg", Value(36));
         return;
     }

@@ -148,7 +148,7 @@ private:
     int isShareBoostIconShown_ = 0;
     engine::Vec2 shareBoostIconPos_{0, kShareBoostIconRestY};
     std::array<unsigned, kVoiceSlotCount> voiceSoundIds_{};
-    int voiceCooldown_ = 0;
+    int voiceCooldown_ = 10;
     int voiceCooldownLimit_ = 10;
     std::array<engine::Vec2, 4> materialIconPos_{};
     bool evolveStarted_ = false;

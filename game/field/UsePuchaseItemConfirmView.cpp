@@ -11,6 +11,7 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "ui/CurrencyWatch.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -50,7 +51,6 @@ bool UsePuchaseItemConfirmView::initWithParamParent(const Value& record, PelkaCa
     confirmType_ = record.get("confirmType").asInt(0);
     ConfirmText text = confirmTextOf(confirmType_);
     cost_ = text.cost;
-    const int dia = PelkaGlobalData::getCurrentPurchaseItemValue();
     const float y = std::trunc(PelkaUtil::convert480HeightToScreenHeight(280));
 
     if (RefPtr<engine::Sprite> paper = ViewHelper::createCommonBgPaper()) addChild(paper);
@@ -89,19 +89,28 @@ bool UsePuchaseItemConfirmView::initWithParamParent(const Value& record, PelkaCa
     ViewHelper::setScale(ok, 100, 50);
     ViewHelper::setCenter(ok, 310, y - 50);
     addChild(ok, 2, kOkButtonTag);
-    if (dia < cost_) {
-        ok->setEnabled(false);
-        ok->setColor({100, 100, 100});
-        RefPtr<engine::Sprite> notEnough = engine::Sprite::create("Images/evolve/evolve_gacha_button_not_enough.png");
-        ViewHelper::setScale(notEnough, 100, 50);
-        ViewHelper::setOrigin(notEnough, 200, y - 43);
-        addChild(notEnough, 3, kNotEnoughTag);
-    }
+    RefPtr<engine::Sprite> notEnough = engine::Sprite::create("Images/evolve/evolve_gacha_button_not_enough.png");
+    ViewHelper::setScale(notEnough, 100, 50);
+    ViewHelper::setOrigin(notEnough, 200, y - 43);
+    addChild(notEnough, 3, kNotEnoughTag);
+    drawPayState();
+    // Dia may arrive while the question is open (a purchase the root scene
+    // settled): OK follows them.
+    CurrencyWatch::follow(this, [this] { drawPayState(); });
 
     setOpacity(0);
     ViewHelper::viewFade(this, 0.2f, true);
     PelkaSoundManager::playGlobalSoundDirectly("Sounds/se_button.mp3");
     return true;
+}
+
+void UsePuchaseItemConfirmView::drawPayState() {
+    const bool enough = PelkaGlobalData::getCurrentPurchaseItemValue() >= cost_;
+    if (engine::Menu* ok = getOkButton()) {
+        ok->setEnabled(enough);
+        ok->setColor(enough ? engine::Color3B::white() : engine::Color3B{100, 100, 100});
+    }
+    if (engine::Node* notEnough = getChildByTag(kNotEnoughTag)) notEnough->setVisible(!enough);
 }
 
 engine::Menu* UsePuchaseItemConfirmView::getOkButton() const {

@@ -43,6 +43,9 @@ protected:
 
 private:
     void finish(const char* event);
+    // OK is enabled, and the "not enough" picture hidden, while the stored
+    // dia pay the cost.
+    void drawPayState();
 
     PelkaCallBack* callBack_ = nullptr;
     int confirmType_ = 0;

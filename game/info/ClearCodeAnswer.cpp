@@ -3,13 +3,16 @@
 #include "engine/render/Utf8.h"
 
 namespace {
+// A control character: C0 (below U+0020), DEL (U+007F) or C1 (U+0080 to U+009F).
+bool isControlCharacter(char32_t c) { return c < 0x20 || (c >= 0x7f && c <= 0x9f); }
+
 // Printable UTF-8 without control characters; U+FFFD marks a malformed byte.
 bool isPrintableText(const std::string& text) {
-    for (unsigned char c : text)
-        if (c < 0x20 || c == 0x7f) return false;
     size_t pos = 0;
-    while (pos < text.size())
-        if (engine::utf8::next(text, pos) == engine::utf8::kReplacement) return false;
+    while (pos < text.size()) {
+        char32_t c = engine::utf8::next(text, pos);
+        if (c == engine::utf8::kReplacement || isControlCharacter(c)) return false;
+    }
     return true;
 }
 // A page of markup rather than a code: a tag bracket in the first line, or an

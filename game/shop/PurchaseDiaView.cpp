@@ -54,38 +54,65 @@ bool PurchaseDiaView::initWithParamParent(const Value&, PelkaCallBack* listener)
         ViewHelper::setCenterAsHalfAnchor(note, 160, 390);
     }
 
-    Value offers = PelkaGlobalData::getPurchaseItemByCashInfo();
-    const Value& amounts = offers.get("itemList");
-    const Value& prices = offers.get("cashList");
-    offerCount_ = int(std::min(amounts.size(), prices.size()));
-    char text[32];
-    for (int r = 0; r < offerCount_; ++r) {
-        float d = -48.0f * r;
-        int offer = r + 1;
-        const std::string row = LayoutInspector::offerRowName(offer);
-        if (auto* icon = addPicture(kDiaIcon, 30, 30, 45, 380 + d)) icon->setName(row);
-        std::snprintf(text, sizeof text, "%d個", amounts.at(size_t(r)).asInt());
-        if (auto* label = addBMLabel(text, engine::Color3B::white(), 1.1f, 75, 375 + d)) label->setName(row);
-        addBMLabel("/", engine::Color3B::white(), 1.2f, 120, 375 + d);
-        if (auto* label = addBMLabel(prices.at(size_t(r)).asString(), engine::Color3B::white(), 1.0f, 132, 374 + d))
-            label->setName(row);
-        if (auto* button = addButton(
-                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 400 + d, false, 79,
-                39, offer)) {
-            button->setTag(offer);
-            button->setName(LayoutInspector::offerButtonName(offer));
-        }
-        if (r + 1 < offerCount_) addPicture(kSeparatorImage, 250, 10, 40, 345 + d);
-    }
+    drawOfferRows();
 
     if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseDiaView(); }, 235, 95, true, 100, 50))
         close->setTag(kCloseButtonTag);
     return true;
 }
 
+void PurchaseDiaView::drawOfferRows() {
+    for (const RefPtr<engine::Node>& node : rowNodes_) node->removeFromParent();
+    rowNodes_.clear();
+    offers_.clear();
+    Value offers = PelkaGlobalData::getPurchaseItemByCashInfo();
+    const Value& amounts = offers.get("itemList");
+    const Value& prices = offers.get("cashList");
+    size_t count = std::min(amounts.size(), prices.size());
+    for (size_t r = 0; r < count; ++r) offers_.push_back({amounts.at(r).asInt(), prices.at(r).asString()});
+    offerCount_ = int(offers_.size());
+
+    auto keep = [this](engine::Node* node) {
+        if (node) rowNodes_.emplace_back(node);
+        return node;
+    };
+    char text[32];
+    for (int r = 0; r < offerCount_; ++r) {
+        float d = -48.0f * r;
+        int offer = r + 1;
+        const std::string row = LayoutInspector::offerRowName(offer);
+        if (auto* icon = keep(addPicture(kDiaIcon, 30, 30, 45, 380 + d))) icon->setName(row);
+        std::snprintf(text, sizeof text, "%d個", offers_[size_t(r)].dia);
+        if (auto* label = keep(addBMLabel(text, engine::Color3B::white(), 1.1f, 75, 375 + d))) label->setName(row);
+        keep(addBMLabel("/", engine::Color3B::white(), 1.2f, 120, 375 + d));
+        if (auto* label = keep(addBMLabel(offers_[size_t(r)].price, engine::Color3B::white(), 1.0f, 132, 374 + d)))
+            label->setName(row);
+        if (auto* button = keep(addButton(
+                kPurchaseButtonImage, [this, offer] { onPurchase(getChildByTag(offer)); }, 260, 400 + d, false, 79,
+                39, offer))) {
+            button->setTag(offer);
+            button->setName(LayoutInspector::offerButtonName(offer));
+        }
+        if (r + 1 < offerCount_) keep(addPicture(kSeparatorImage, 250, 10, 40, 345 + d));
+    }
+    rowsStale_ = false;
+}
+
+void PurchaseDiaView::redrawRowsWhenUncovered() {
+    // Rows drawn again under an open question or the cover would be drawn,
+    // and asked for touches, before it: they wait until it has closed.
+    for (int tag : {int(kConfirmTag), int(kLoadingViewTag)})
+        if (auto* top = dynamic_cast<ModalView*>(getChildByTag(tag)); top && !top->isClosed()) return;
+    if (rowsStale_ && !isClosed()) drawOfferRows();
+}
+
 void PurchaseDiaView::onPurchase(engine::Node* button) {
     if (isClosed() || !button || purchaseInProgress_) return;
+    int offer = button->getTag();
+    if (offer < 1 || offer > offerCount_) return;
     PelkaSoundManager::playCommandButtonSound();
+    // OK buys what this question names, even if the rows change meanwhile.
+    confirmingDia_ = offers_[size_t(offer - 1)].dia;
     Value record = Value::dictionary();
     record.set("purchaseType", ShoppingPurchaseConfirmView::kPurchaseTypeDia);
     record.set("objId", button->getTag());
@@ -94,12 +121,15 @@ void PurchaseDiaView::onPurchase(engine::Node* button) {
 
 void PurchaseDiaView::execActualPurchaseEvent(int offer) {
     if (isClosed() || purchaseInProgress_) return;
-    Value amounts = PelkaGlobalData::getPurchaseItemByCashInfo().get("itemList");
-    if (offer < 1 || offer > int(amounts.size())) {
+    if (offer < 1 || offer > offerCount_) {
         engine::log("dia store: no offer %d", offer);
         return;
     }
-    int amount = amounts.at(size_t(offer - 1)).asInt();
+    startPurchaseOf(offers_[size_t(offer - 1)].dia);
+}
+
+void PurchaseDiaView::startPurchaseOf(int amount) {
+    if (isClosed() || purchaseInProgress_) return;
     std::string productId = storeProductIdForDia(amount);
     if (productId.empty()) {
         // A built-in offer the store does not sell: nothing can be bought.
@@ -131,6 +161,7 @@ bool PurchaseDiaView::finishPurchaseFor(const std::string& productId, bool names
 void PurchaseDiaView::closeLoadingView() {
     if (auto* loading = dynamic_cast<PurchaseConnectionLoadingView*>(getChildByTag(kLoadingViewTag)))
         loading->onClosePurchaseConnectionLoadingView();
+    redrawRowsWhenUncovered();
 }
 
 void PurchaseDiaView::onActualPurchaseDone(const std::string& productId) {
@@ -178,7 +209,13 @@ void PurchaseDiaView::handleStoreOutcomes() {
 
 void PurchaseDiaView::eventFromView(const std::string& name, const Value& object) {
     if (name == "onPurchaseConfirmYes") {
-        execActualPurchaseEvent(object.at(0).asInt());
+        startPurchaseOf(confirmingDia_);
+    } else if (name == "GetInfoSuccess") {
+        // The root scene has stored the new prices: the rows show them.
+        rowsStale_ = true;
+        redrawRowsWhenUncovered();
+    } else if (name == "onCloseShoppingPurchaseConfirmView") {
+        redrawRowsWhenUncovered();
     } else if (name == "PurchaseSuccess" || name == "FailedPurchase" || name == "PurchaseTimeOut" ||
                name == "CancelPurchase") {
         // The store product is the event's text; every outcome of a frame is kept.

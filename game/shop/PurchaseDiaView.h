@@ -10,7 +10,10 @@
 // ("onDialogMsg" 31, "onPurchaseDiaByCash" with the amount); a failure or
 // time-out of the purchase being worked on shows 41, a cancel closes the
 // cover silently. Outcomes that arrive in the same frame are all handled.
-// The view stays open until close ("onClosePurchaseDiaView").
+// The view stays open until close ("onClosePurchaseDiaView"). A price report
+// that arrives while it is open draws the rows again from the new list (once
+// no question or cover is over them); a question asked sells the offer it
+// names.
 #include <string>
 #include <vector>
 
@@ -37,6 +40,7 @@ public:
 
     // A purchase button; its tag is the offer number.
     void onPurchase(engine::Node* button);
+    // Starts the purchase of the offer drawn in row `offer` (from 1).
     void execActualPurchaseEvent(int offer);
     // The outcomes for the store product the event named.
     void onActualPurchaseDone(const std::string& productId);
@@ -57,6 +61,15 @@ protected:
     bool initWithParamParent(const engine::Value& record, PelkaCallBack* listener);
 
 private:
+    struct Offer {
+        int dia = 0;
+        std::string price;
+    };
+    // Draws one row per offer of the stored price list, replacing the rows
+    // drawn before.
+    void drawOfferRows();
+    void redrawRowsWhenUncovered();
+    void startPurchaseOf(int dia);
     struct StoreOutcome {
         std::string event;
         std::string productId;
@@ -70,6 +83,10 @@ private:
 
     PelkaCallBack* listener_ = nullptr;
     int offerCount_ = 0;
+    std::vector<Offer> offers_;  // as the rows show them
+    std::vector<engine::RefPtr<engine::Node>> rowNodes_;
+    bool rowsStale_ = false;
+    int confirmingDia_ = 0;  // the offer of the open question
     int pendingDia_ = 0;
     bool purchaseInProgress_ = false;
     std::string workingProductId_;

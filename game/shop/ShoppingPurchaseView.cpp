@@ -10,6 +10,7 @@
 #include "engine/nodes/LabelTTF.h"
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
+#include "ui/CurrencyWatch.h"
 #include "ui/PelkaCallBack.h"
 #include "ui/ViewHelper.h"
 
@@ -44,7 +45,6 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
     if (level < 0) level = 0;
     atMax_ = level > kMaxLevel - 1;
     price_ = getLevelUpPrice(level);
-    canPay_ = !atMax_ && PelkaGlobalData::getCurrentMoney() >= price_;
 
     addWindow(320, 385, 160, 280);
 
@@ -71,6 +71,21 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
     }
 
     addPicture(kHeartImage, 70, 70, 90, 270);
+    Value note = texts->getSystemMessageText(3, Value::array({Value(name), Value(name)}));
+    if (auto* label = addTextLabel(note.asString(), 2, kShortColour, 15, 162, 170)) label->setTag(kNoteTag);
+    drawPayState();
+    // Hearts may change while the dialog is open (a bonus, a purchase the
+    // root scene settled): the price and the buttons follow them.
+    CurrencyWatch::follow(this, [this] {
+        if (!isClosed() && canPay_ != (PelkaGlobalData::getCurrentMoney() >= price_)) drawPayState();
+    });
+    return true;
+}
+
+void ShoppingPurchaseView::drawPayState() {
+    canPay_ = PelkaGlobalData::getCurrentMoney() >= price_;
+    for (int tag : {kPriceTag, kCloseButtonTag, kOkButtonTag})
+        if (engine::Node* old = getChildByTag(tag)) old->removeFromParent();
     char priceText[48];
     std::snprintf(priceText, sizeof priceText, canPay_ ? "%d必要" : "%d必要(足りない)", price_);
     if (RefPtr<engine::LabelTTF> label =
@@ -78,9 +93,6 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
         ViewHelper::setOrigin(label, 145, 247);
         addChild(label, 0, kPriceTag);
     }
-    Value note = texts->getSystemMessageText(3, Value::array({Value(name), Value(name)}));
-    if (auto* label = addTextLabel(note.asString(), 2, kShortColour, 15, 162, 170)) label->setTag(kNoteTag);
-
     if (canPay_) {
         if (auto* no = addButton(kNoButtonImage, [this] { onCloseShoppingPurchaseView(); }, 145, 130, true))
             no->setTag(kCloseButtonTag);
@@ -89,11 +101,10 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
     } else if (auto* close = addButton(kCloseButtonImage, [this] { onCloseShoppingPurchaseView(); }, 230, 130, true)) {
         close->setTag(kCloseButtonTag);
     }
-    return true;
 }
 
 void ShoppingPurchaseView::onPurchaseSomething() {
-    if (isClosed() || !canPay_) return;
+    if (isClosed() || !canPay_ || PelkaGlobalData::getCurrentMoney() < price_) return;
     RefPtr<ShoppingPurchaseView> hold(this);
     if (listener_) listener_->eventFromView("onPurchased", Value::array({Value(materialType_), Value(price_)}));
     closeModal(listener_, "onCloseShoppingPurchaseView", Value(1));

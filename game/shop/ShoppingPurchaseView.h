@@ -40,6 +40,9 @@ protected:
     bool initWithParamParent(const engine::Value& record, PelkaCallBack* listener);
 
 private:
+    // The price and the buttons for the stored hearts: No and OK when they
+    // pay the price, else "(足りない)" and close.
+    void drawPayState();
 
     PelkaCallBack* listener_ = nullptr;
     int materialType_ = 0;

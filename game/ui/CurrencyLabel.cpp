@@ -1,11 +1,9 @@
 #include "ui/CurrencyLabel.h"
 
-#include <cstdint>
-#include <memory>
 #include <string>
 
 #include "core/PelkaGlobalData.h"
-
+#include "ui/CurrencyWatch.h"
 #include "engine/nodes/LabelBMFont.h"
 #include "ui/ViewHelper.h"
 
@@ -22,13 +20,5 @@ void CurrencyLabel::show(engine::Node* window, int value) {
 }
 
 void CurrencyLabel::followStoredValue(engine::Node* window, int (*read)()) {
-    auto seen = std::make_shared<std::uint64_t>(PelkaGlobalData::getCurrencyRevision());
-    window->schedule(
-        [window, read, seen](float) {
-            std::uint64_t revision = PelkaGlobalData::getCurrencyRevision();
-            if (revision == *seen) return;
-            *seen = revision;
-            show(window, read());
-        },
-        0, "followStoredValue");
+    CurrencyWatch::follow(window, [window, read] { show(window, read()); });
 }

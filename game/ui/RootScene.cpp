@@ -70,15 +70,47 @@ bool RootScene::init() {
     isPurchaseInfoRequested_ = false;
     updatePurchaseItemInfo();
     drawBottomBanner();
-    schedule([this](float) { tellIfProgressNotKept(); }, 0, "tellIfProgressNotKept");
+    schedule(
+        [this](float) {
+            tellAboutTheSave();
+            showQueuedDialog();
+        },
+        0, "tellAboutTheSave");
     return true;
 }
 
-void RootScene::tellIfProgressNotKept() {
-    if (progressNotKeptTold_ || engine::Platform::settings().keepsProgress()) return;
-    progressNotKeptTold_ = true;
-    engine::log("the save cannot be written; the player is told that progress is not kept");
-    onDialogMsg(kProgressNotKeptMessage);
+void RootScene::tellAboutTheSave() {
+    engine::SettingsStore& settings = engine::Platform::settings();
+    if (int losses = settings.lossesToDamage(); losses > lossesToDamageTold_) {
+        lossesToDamageTold_ = losses;
+        engine::log("the save was damaged and lost progress; the player is told");
+        queueSystemMessage(kProgressLostMessage);
+    }
+    const bool keeps = settings.keepsProgress();
+    if (keeps == !progressNotKeptTold_) return;
+    progressNotKeptTold_ = !keeps;
+    engine::log(keeps ? "the save is written again; the player is told that progress is kept"
+                      : "the save cannot be written; the player is told that progress is not kept");
+    queueSystemMessage(keeps ? kProgressKeptAgainMessage : kProgressNotKeptMessage);
+}
+
+void RootScene::queueSystemMessage(int number) {
+    Value row = tutorialRow(number);
+    if (!row.isNull()) queuedDialogs_.push_back(row);
+}
+
+bool RootScene::dialogOpen() const {
+    for (const auto& child : getChildren())
+        if (dynamic_cast<DialogTutorialView*>(child.get()) || dynamic_cast<TextTutorialView*>(child.get()))
+            return true;
+    return false;
+}
+
+void RootScene::showQueuedDialog() {
+    if (queuedDialogs_.empty() || dialogOpen()) return;
+    Value row = queuedDialogs_.front();
+    queuedDialogs_.erase(queuedDialogs_.begin());
+    showDialogRow(row);
 }
 
 RootScene::~RootScene() {
@@ -197,6 +229,13 @@ void RootScene::onDialogMsg(int number) {
 
 void RootScene::onTutorialEvent(int number) {
     if (PelkaGlobalData::getTutorialState(number) != 0) return;
+    // A question counts as seen once it is answered (below), so one that was
+    // open when the app was killed is asked again; meanwhile it is asked once.
+    const bool question = DialogTutorialView::isYesNoRow(number);
+    if (question)
+        for (auto& child : getChildren())
+            if (auto* open = dynamic_cast<DialogTutorialView*>(child.get()); open && open->getRowNumber() == number)
+                return;
     Value row = tutorialRow(number);
     if (row.isNull()) return;
     if (TextNumber::toInt(row.at(1).asString()) != 0) {
@@ -210,7 +249,7 @@ void RootScene::onTutorialEvent(int number) {
     } else {
         showDialogRow(row);
     }
-    if (number != 1) PelkaGlobalData::setTutorialState(number);
+    if (number != 1 && !question) PelkaGlobalData::setTutorialState(number);
 }
 
 void RootScene::eventFromView(const std::string& name, const Value& object) {
@@ -235,6 +274,9 @@ void RootScene::eventFromView(const std::string& name, const Value& object) {
         if (PelkaButtonListView* bar = getTabBar()) bar->changeTouchableState(true);
     } else if (name == "onTutorialDialogDone" || name == "onTutorialDialogDoneWithYes") {
         if (RefPtr<BaseScene> scene = currentScene_) scene->eventFromView(name, Value(object.asInt()));
+        // Stored after the scene has handled the answer (the review prompt's
+        // yes stores its flag first), so a kill in between asks again.
+        if (DialogTutorialView::isYesNoRow(object.asInt())) PelkaGlobalData::setTutorialState(object.asInt());
         // The scene may have changed meanwhile; the current one is told.
         if (RefPtr<BaseScene> scene = currentScene_) scene->onFullScreenEvent(name == "onTutorialDialogDoneWithYes");
     } else if (name == "onTextTutorialDone") {

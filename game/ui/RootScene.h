@@ -22,8 +22,11 @@ public:
     static constexpr int kEvolutionScene = 7;
     static constexpr int kPurchaseRecoverMessage = 44;
     static constexpr int kDiaBoughtMessage = 31;
-    // Shown once a run when the save can no longer be written.
+    // Shown when the save can no longer be written, when it can again, and
+    // when a damaged save lost progress.
     static constexpr int kProgressNotKeptMessage = 46;
+    static constexpr int kProgressKeptAgainMessage = 47;
+    static constexpr int kProgressLostMessage = 48;
     static constexpr const char* kTutorialMaster = "csv/tutorial_master.csv";
 
     // The engine scene holding a new root scene; seeds the random generator
@@ -80,9 +83,15 @@ private:
     static bool isStoreOutcome(const std::string& event);
     void settleStoreOutcome(const std::string& event, const std::string& productId);
     void forwardToChild(const std::string& name, const std::string& event, const std::string& text, int value);
-    // Every frame: tells the player, once, when the settings store no longer
-    // keeps progress (play goes on; what follows is lost when the app closes).
-    void tellIfProgressNotKept();
+    // Every frame: tells the player, once each, when the settings store no
+    // longer keeps progress (play goes on; what follows is lost when the app
+    // closes), when it keeps it again, and when damage lost some of it.
+    void tellAboutTheSave();
+    // The save's messages wait, one after the other, while any message or
+    // tutorial dialog is open (never drawn over the welcome dialog).
+    void queueSystemMessage(int number);
+    bool dialogOpen() const;
+    void showQueuedDialog();
 
     int currentSceneNumber_ = -1;
     engine::RefPtr<BaseScene> currentScene_;
@@ -94,4 +103,6 @@ private:
     engine::RefPtr<engine::Ref> purchaseEventChildHold_;
     bool isPurchaseInfoRequested_ = false;
     bool progressNotKeptTold_ = false;
+    int lossesToDamageTold_ = 0;
+    std::vector<engine::Value> queuedDialogs_;
 };

@@ -1,6 +1,7 @@
 #include "hosts/desktop/DesktopProgram.h"
 
 #include <chrono>
+#include <ctime>
 #include <cstdlib>
 #include <exception>
 #include <thread>
@@ -71,9 +72,15 @@ int DesktopProgram::run() {
 }
 
 bool DesktopProgram::setUp() {
-    // A session over several runs goes on at the clock where the last one stopped.
-    if (options_.clockSeconds)
-        engine::Clock::instance().advance(*options_.clockSeconds - std::int64_t(engine::Clock::instance().now()));
+    // A session over several runs goes on at the clock where the last one
+    // stopped. A headless run's clock moves with its frames only (from the
+    // machine's time at the start when no --clock is given), so a script or
+    // the automatic player replays the same way; a window keeps real time.
+    engine::Clock& clock = engine::Clock::instance();
+    if (stepsClockWithFrames())
+        clock.setFixed(options_.clockSeconds ? static_cast<std::time_t>(*options_.clockSeconds) : std::time(nullptr));
+    else if (options_.clockSeconds)
+        clock.advance(*options_.clockSeconds - std::int64_t(clock.now()));
     // The script is checked as a whole before anything starts.
     if (!options_.scriptPath.empty()) {
         Script::Result parsed = Script::load(options_.scriptPath);
@@ -188,6 +195,7 @@ void DesktopProgram::loop() {
         if (framesRun_ == 1 && audio_) audio_->start();
         if (!frame(now)) break;
         ++framesRun_;
+        if (stepsClockWithFrames()) engine::Clock::instance().stepFrame();
         if (!options_.headless) {
             // About 60 calls a second; after a long stall start counting again.
             deadline += interval;

@@ -30,6 +30,8 @@ public:
     int run();
 
 private:
+    // A headless run and the automatic player: the game clock moves 1/60 s a frame.
+    bool stepsClockWithFrames() const { return options_.headless || options_.autoplay; }
     bool setUp();
     void startGame();
     // The engine demo scene (--demo) instead of the game.

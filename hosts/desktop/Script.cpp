@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/base/Clock.h"
+
 namespace {
 
 constexpr std::int64_t kMaxSwipeFrames = 100000;
@@ -117,8 +119,10 @@ bool parseLine(const std::string& line, ScriptCommand& c, std::string& why) {
     }
     if (verb == "clock") {
         c.kind = Kind::Clock;
-        if (args != 1 || w[1].size() < 2 || w[1][0] != '+' || !toCount(w[1].substr(1), c.count)) {
-            return fail(why, "clock takes +SECONDS (whole seconds, for example +600)");
+        if (args != 1 || w[1].size() < 2 || w[1][0] != '+' || !toCount(w[1].substr(1), c.count) ||
+            c.count > engine::Clock::kLatest) {
+            return fail(why, "clock takes +SECONDS (whole seconds up to " + std::to_string(engine::Clock::kLatest) +
+                                 ", for example +600)");
         }
         return true;
     }

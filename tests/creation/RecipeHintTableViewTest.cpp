@@ -157,6 +157,16 @@ TEST_F(RecipeHintTableViewTest, BuyingThroughTheSceneRevealsTheRowOnlyWhenPaid) 
     EXPECT_EQ(designHeight(0), 114 + 127);
 }
 
+TEST_F(RecipeHintTableViewTest, AScoreWhoseProductHasNoRowOffersNoBuyButton) {
+    findHint(9, 1);  // hint 9 names product 9, which has no row
+    open(&listener_);
+    ASSERT_EQ(listedIds(), std::vector<int>{9});
+    auto* price = dynamic_cast<engine::LabelBMFont*>(cell(0)->getChildByTag(RecipeHintTableViewCell::kPriceTag));
+    ASSERT_NE(price, nullptr);
+    EXPECT_EQ(price->getString(), "？？？");
+    EXPECT_FALSE(shown(cell(0), RecipeHintTableViewCell::kBuyButtonTag));
+}
+
 TEST_F(RecipeHintTableViewTest, ClosingTellsTheListenerAndRemovesTheList) {
     open(&listener_);
     view_->onCloseHintView();

@@ -10,6 +10,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <thread>
 
@@ -397,3 +398,168 @@ TEST_F(ProgramScenarioTest, ClockOptionStartsTheGameClockWhereTheLastRunStopped)
     EXPECT_GE(clockAtTheEnd(second.err), stopped);
     EXPECT_LE(clockAtTheEnd(second.err), stopped + 10);
 }
+
+namespace {
+
+std::string fileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A headless run's clock moves with its frames from --clock, never with the
+// machine's time: the same script on the same save draws and saves the same
+// bytes, however long each frame took.
+TEST_F(ProgramScenarioTest, TheSameScriptOnTheSameSaveWithTheSameClockReplaysByteForByte) {
+    const std::string clock = "1800000000";
+    ASSERT_EQ(headless({"--frames", "3", "--clock", clock}, "seed").exitCode, 0);
+    const std::string script = writeScript("replay.txt",
+                                           "frames 20\n"
+                                           "tap 320 600\n"
+                                           "frames 40\n"
+                                           "tap 320 700\n"
+                                           "frames 40\n"
+                                           "clock +3600\n"
+                                           "frames 10\n"
+                                           "shot " + dir.file("replay-shot.png") + "\n"
+                                           "tap 320 500\n"
+                                           "frames 20\n");
+    std::vector<std::string> shots, screens, saves;
+    for (const char* run : {"first", "second"}) {
+        std::filesystem::copy(dataDir("seed"), dataDir(run), std::filesystem::copy_options::recursive);
+        const std::string screen = dir.file(std::string(run) + ".png");
+        const bool second = std::string(run) == "second";
+        // The second run is held still for 1.5 s along the way: its clock must not notice.
+        const ProgramResult r = runProgram(
+            {"--headless", "--data-dir", dataDir(run), "--script", script, "--clock", clock, "--screenshot", screen},
+            {}, [&](int processId) {
+                if (!second) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(800));
+                ::kill(processId, SIGSTOP);
+                std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+                ::kill(processId, SIGCONT);
+            });
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        // 130 frames are 2 s of game clock, however long the run took.
+        EXPECT_NE(r.err.find("game clock at the end: 1800003602"), std::string::npos) << r.err;
+        shots.push_back(fileBytes(dir.file("replay-shot.png")));
+        screens.push_back(fileBytes(screen));
+        saves.push_back(fileBytes(store(run)));
+    }
+    ASSERT_FALSE(screens[0].empty());
+    EXPECT_TRUE(shots[0] == shots[1]) << "the script's shots differ";
+    EXPECT_TRUE(screens[0] == screens[1]) << "the last screens differ";
+    EXPECT_TRUE(saves[0] == saves[1]) << "the saves differ";
+}
+
+}  // namespace
+
+namespace {
+
+// Lines of the run's log after the one that starts with `marker`.
+std::string logAfter(const std::string& err, const std::string& marker) {
+    const std::size_t at = err.find(marker);
+    return at == std::string::npos ? std::string() : err.substr(at + marker.size());
+}
+
+// Runs end at every moment of the start: after a few frames (before and after
+// the sound starts loading on the second) or by a signal at once, while the
+// backends come up, or soon after. Each ends cleanly, and nothing reaches for
+// the assets or the save once the run has ended (the sound loader is joined
+// before they go).
+TEST_F(ProgramScenarioTest, RunsEndedAtAnyMomentOfTheStartEndCleanly) {
+    int run = 0;
+    for (const char* frames : {"1", "2", "3", "5", "12"}) {
+        const std::string data = "frames" + std::to_string(run++);
+        const ProgramResult r = headless({"--frames", frames, "--size", "1x1"}, data);
+        EXPECT_EQ(r.exitCode, 0) << frames << " frames: " << r.err;
+        const std::string after = logAfter(r.err, "game clock at the end");
+        EXPECT_EQ(after.find("missing"), std::string::npos) << frames << " frames: " << after;
+    }
+    for (int delayMs : {0, 30, 120, 300, 700}) {
+        const std::string data = "signal" + std::to_string(run++);
+        const ProgramResult r = runProgram({"--headless", "--data-dir", dataDir(data), "--frames", "100000000"}, {},
+                                           [&](int processId) {
+                                               std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+                                               ::kill(processId, SIGTERM);
+                                           });
+        // Stopped by the handler (0), or by the signal itself before the handler was there.
+        EXPECT_TRUE(r.exitCode == 0 || r.exitCode == -1) << "SIGTERM after " << delayMs << " ms: " << r.err;
+        EXPECT_EQ(r.err.find("ERROR: AddressSanitizer"), std::string::npos) << r.err;
+        EXPECT_EQ(logAfter(r.err, "game clock at the end").find("missing"), std::string::npos) << r.err;
+    }
+}
+
+// A damaged picture among the game's own (one byte inserted after the PNG
+// header, so the next chunk claims 0x41000000 bytes) is one log line and
+// draws nothing; the game plays on.
+TEST_F(ProgramScenarioTest, ADamagedContentPictureIsOneLogLineAndTheGamePlaysOn) {
+    const std::string assets = dir.file("assets");
+    std::filesystem::copy(VELUNE_TEST_ASSET_DIR, assets, std::filesystem::copy_options::recursive);
+    const std::string picture = "Images/util/button_tape/tape_button_ok.png";  // the welcome dialog's button
+    std::string bytes = fileBytes(assets + "/" + picture);
+    ASSERT_GT(bytes.size(), 40u);
+    bytes.insert(33, 1, 'A');
+    std::ofstream(assets + "/" + picture, std::ios::binary | std::ios::trunc) << bytes;
+
+    const std::string script = writeScript("play.txt", "frames 30\ntap 320 600\nframes 60\n");
+    const ProgramResult r = headless({"--assets", assets, "--script", script, "--screenshot", dir.file("on.png")});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    std::size_t lines = 0;
+    for (std::size_t at = 0; (at = r.err.find("tape_button_ok.png", at)) != std::string::npos; ++at) ++lines;
+    EXPECT_EQ(lines, 1u) << r.err;
+    EXPECT_NE(r.err.find("picture not decodable: " + picture), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ran 92 frames"), std::string::npos) << r.err;  // the tap takes two
+    EXPECT_GT(Picture::load(dir.file("on.png")).distinctColours(), 16);
+}
+
+}  // namespace
+
+namespace {
+
+// A save found damaged, with progress lost: after the salvage the player is
+// told once, in a message of its own, and the game plays on.
+TEST_F(ProgramScenarioTest, ProgressLostToDamageIsToldOnceOverTheFirstScreen) {
+    ASSERT_EQ(headless({"--frames", "3"}).exitCode, 0);
+    std::ofstream(store(), std::ios::binary | std::ios::trunc) << std::string(8192, '#');
+    const ProgramResult r = headless({"--frames", "90"});
+    ASSERT_EQ(r.exitCode, 0) << r.err;
+    const std::string told = "the save was damaged and lost progress; the player is told";
+    const std::size_t at = r.err.find(told);
+    ASSERT_NE(at, std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find(told, at + 1), std::string::npos) << "told more than once";
+    EXPECT_NE(r.err.find("is damaged"), std::string::npos) << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// "Progress can't be kept" waits for the welcome dialog: until the player
+// closes it, the screen is the welcome alone, as on a save that works; the
+// message comes once it is closed (OK at (180, 169) of the design grid).
+TEST_F(ProgramScenarioTest, TheCannotKeepProgressMessageWaitsForTheWelcomeDialog) {
+    std::ofstream(dir.file("plain-file")) << "not a folder";
+    const std::string script = writeScript("welcome.txt",
+                                           "frames 60\n"
+                                           "shot " + dir.file("SHOT-welcome.png") + "\n"
+                                           "tap 180 169\n"
+                                           "frames 60\n");
+    std::map<std::string, std::pair<std::string, std::string>> shots;
+    for (const std::string run : {"memory", "durable"}) {
+        std::string runScript = fileBytes(script);
+        runScript.replace(runScript.find("SHOT"), 4, run);
+        const std::string path = writeScript(run + ".txt", runScript);
+        const std::string data = run == "memory" ? dir.file("plain-file") + "/data" : dataDir(run);
+        const ProgramResult r = runProgram({"--headless", "--data-dir", data, "--clock", "1800000000", "--script", path,
+                                            "--screenshot", dir.file(run + "-after.png")});
+        ASSERT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(r.err.find("progress is not kept") != std::string::npos, run == "memory") << r.err;
+        shots[run] = {fileBytes(dir.file(run + "-welcome.png")), fileBytes(dir.file(run + "-after.png"))};
+    }
+    EXPECT_TRUE(shots["memory"].first == shots["durable"].first) << "a message was drawn over the welcome dialog";
+    const Picture memoryAfter = Picture::load(dir.file("memory-after.png"));
+    EXPECT_GT(memoryAfter.differenceFrom(Picture::load(dir.file("durable-after.png"))), 0.05)
+        << "no message once the welcome dialog was closed";
+}
+
+}  // namespace

@@ -80,6 +80,8 @@ TEST(ScriptTest, BadLineIsAnErrorNamingItsLine) {
         "clock +",
         "clock -5",
         "clock +1.5",
+        "clock +9223372036854775807",
+        "clock +100000000001",
         "shot",
         "shot picture.jpg",
         "host",

@@ -28,3 +28,34 @@ TEST(ClockTest, FixedClockAdvancesAndRealClockTakesAnOffset) {
     EXPECT_LE(clock.now(), std::time(nullptr) + 3600);
     clock.reset();
 }
+
+TEST(ClockTest, AFrozenClockStepsASecondEverySixtyFrames) {
+    Clock& clock = Clock::instance();
+    clock.setFixed(1000);
+    for (int frame = 0; frame < 59; ++frame) clock.stepFrame();
+    EXPECT_EQ(clock.now(), 1000);
+    clock.stepFrame();
+    EXPECT_EQ(clock.now(), 1001);
+    for (int frame = 0; frame < 600; ++frame) clock.stepFrame();
+    EXPECT_EQ(clock.now(), 1011);
+    clock.reset();
+}
+
+// A step of almost 2^63 seconds either way stops at the clock's ends instead
+// of wrapping around (a script's `clock +9223372036854775807`).
+TEST(ClockTest, StepsPastEitherEndStopThere) {
+    Clock& clock = Clock::instance();
+    for (bool fixed : {true, false}) {
+        SCOPED_TRACE(fixed ? "frozen" : "real time");
+        fixed ? clock.setFixed(1700000000) : clock.useRealTime();
+        clock.advance(INT64_MAX);
+        EXPECT_EQ(clock.now(), Clock::kLatest);
+        clock.advance(INT64_MAX);
+        EXPECT_EQ(clock.now(), Clock::kLatest);
+        clock.advance(INT64_MIN);
+        EXPECT_EQ(clock.now(), 0);
+        clock.advance(60);
+        EXPECT_EQ(clock.now(), 60);
+    }
+    clock.reset();
+}

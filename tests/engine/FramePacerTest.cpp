@@ -62,6 +62,26 @@ TEST(FramePacer, ASixtyHertzHostGetsOneStepEveryCallEvenWhenItJitters) {
     }
 }
 
+// A call up to an eighth of the interval early still steps; the time it took
+// early is owed by the next call.
+TEST(FramePacer, ACallSomewhatEarlyStepsAndOneTooEarlyWaits) {
+    struct Case {
+        double intervals;  // since the first call
+        int steps;
+    };
+    const Case cases[] = {{0.86, 0}, {0.89, 1}, {1.0, 1}, {1.5, 1}, {1.86, 1}, {1.89, 2}};
+    for (const Case& c : cases) {
+        FramePacer pacer;
+        pacer.stepsDue(10.0);
+        EXPECT_EQ(pacer.stepsDue(10.0 + c.intervals / 60), c.steps) << c.intervals << " intervals";
+    }
+    FramePacer pacer;
+    pacer.stepsDue(10.0);
+    EXPECT_EQ(pacer.stepsDue(10.0 + 0.9 / 60), 1);
+    EXPECT_EQ(pacer.stepsDue(10.0 + 1.8 / 60), 0) << "the early tenth is owed";
+    EXPECT_EQ(pacer.stepsDue(10.0 + 2.0 / 60), 1);
+}
+
 TEST(FramePacer, AStallCatchesUpABoundedNumberOfStepsAndARestartNone) {
     FramePacer pacer;
     pacer.stepsDue(0);
@@ -69,6 +89,7 @@ TEST(FramePacer, AStallCatchesUpABoundedNumberOfStepsAndARestartNone) {
     EXPECT_EQ(pacer.stepsDue(2.05), FramePacer::kMaxCatchUpSteps);
     EXPECT_EQ(pacer.stepsDue(2.05 + 1.0 / 60), 1) << "the rest of the stall is dropped";
     EXPECT_EQ(pacer.stepsDue(1.0), 0) << "a clock going back is no time";
+    EXPECT_EQ(pacer.stepsDue(1.0 + 1.0 / 60), 1) << "and leaves no time owed: the next interval steps";
 
     pacer.restart();
     EXPECT_EQ(pacer.stepsDue(500.0), 1);

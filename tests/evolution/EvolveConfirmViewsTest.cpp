@@ -10,7 +10,10 @@
 #include "engine/nodes/Menu.h"
 #include "evolution/EvolveCharaConfirmView.h"
 #include "evolution/EvolveGachaConfirmView.h"
+#include "bridge/NativeCallBacker.h"
 #include "shop/PurchaseDiaView.h"
+#include "shop/ShoppingPurchaseConfirmView.h"
+#include "ui/DialogTutorialView.h"
 #include "EvolutionFixture.h"
 #include "support/RecordingListener.h"
 
@@ -101,13 +104,13 @@ TEST_F(EvolveConfirmViewsTest, TheSpecialGachaHasOnlyTheDiaRowOneRowHigher) {
 }
 
 TEST_F(EvolveConfirmViewsTest, PayingReportsTheGachaThenClosesAndCancelClosesWithNothing) {
-    RefPtr<EvolveGachaConfirmView> view = openGacha(2, 0, 7);  // held: the dialog removes itself
+    RefPtr<EvolveGachaConfirmView> view = openGacha(2, 0, 5);  // exactly the price; held: the dialog removes itself
     tapNode(view->getPayButton(EvolveGachaConfirmView::kPayByMoney));  // disabled: nothing
     EXPECT_TRUE(listener_.events.empty());
     tapNode(view->getPayButton(EvolveGachaConfirmView::kPayByDia));
     EXPECT_EQ(listener_.events, (std::vector<std::string>{"onExecGacha 2 2 5", "onCloseEvolveGachaConfirmView 1"}));
     EXPECT_EQ(view->getParent(), nullptr);
-    EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 7) << "the scene pays, not the dialog";
+    EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 5) << "the scene pays, not the dialog";
 
     listener_.events.clear();
     view = openGacha(1, 20000, 0);
@@ -136,6 +139,51 @@ TEST_F(EvolveConfirmViewsTest, TheDiaStoreOpensOverTheDialogAndABuyEnablesTheDia
 
     view->eventFromView("onClosePurchaseDiaView", Value());
     EXPECT_EQ(root_->getPurchaseEventChild(), nullptr);
+}
+
+TEST_F(EvolveConfirmViewsTest, DiaThatTheRootSceneCreditsAfterTheStoreClosedEnableTheDiaRow) {
+    storeLaterRun(5, 0, 19);
+    openRoot();
+    auto native = [this](const char* name, const char* text) {
+        NativeCallBacker::deliver(NativeCallBacker::addressOf(root_), name, text, 0);
+        frames(2);
+    };
+    auto closeMessage = [this] {
+        frames(30);
+        if (DialogTutorialView* message = tutorialDialog()) tapNode(message->getChildByTag(DialogTutorialView::kFirstButtonTag));
+        frames(30);
+    };
+    native("InAppPurchase_GetInfoSuccess",
+           "velune_dia_480#a#¥480@velune_dia_840#a#¥840@velune_dia_1800#a#¥1,800");
+    EvolveGachaConfirmView* view = openGacha(3, 0, 19, scene());
+    EXPECT_FALSE(view->getPayButton(EvolveGachaConfirmView::kPayByDia)->isEnabled());
+
+    // 5 dia bought in the store over the dialog; the store gives up waiting.
+    tapNode(view->getDiaStoreButton());
+    frames(1);
+    auto* store = dynamic_cast<PurchaseDiaView*>(view->getChildByTag(EvolveGachaConfirmView::kDiaStoreTag));
+    ASSERT_NE(store, nullptr);
+    tapNode(store->getChildByTag(1));
+    frames(1);
+    auto* question = findChild<ShoppingPurchaseConfirmView>(store);
+    ASSERT_NE(question, nullptr);
+    tapNode(question->getChildByTag(ShoppingPurchaseConfirmView::kOkButtonTag));
+    frames(1);
+    native("InAppPurchase_PurchaseTimeOut", "velune_dia_480");
+    closeMessage();
+    tapNode(store->getChildByTag(PurchaseDiaView::kCloseButtonTag));
+    frames(30);
+    ASSERT_EQ(view->getChildByTag(EvolveGachaConfirmView::kDiaStoreTag), nullptr);
+
+    // The store completes it after all; the root scene credits it.
+    native("InAppPurchase_PurchaseSuccess", "velune_dia_480");
+    closeMessage();
+    EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 24);
+    EXPECT_TRUE(view->getPayButton(EvolveGachaConfirmView::kPayByDia)->isEnabled());
+    EXPECT_FALSE(view->getNotEnoughPicture(EvolveGachaConfirmView::kPayByDia)->isVisible());
+    listener_.events.clear();
+    tapNode(view->getPayButton(EvolveGachaConfirmView::kPayByDia));
+    EXPECT_EQ(listener_.events, (std::vector<std::string>{"onExecGacha 3 2 20", "onCloseEvolveGachaConfirmView 1"}));
 }
 
 TEST_F(EvolveConfirmViewsTest, KeepOrCancelTheChosenCard) {

@@ -16,6 +16,42 @@ namespace {
 
 class EvolvePictureTest : public testsupport::PictureFixture<evolutiontest::EvolutionFixture> {};
 
+TEST_F(EvolvePictureTest, APickedCardTurnsOverAboutItsUprightAxisInPerspective) {
+    useFrame(640, 960);
+    storeLaterRun(5, 20000, 0);
+    openRoot();
+    ASSERT_TRUE(runUntilChoosing());
+    tapNode(scene()->getObject("execButton"));
+    ASSERT_TRUE(runUntil([&] { return pickedCard(1) && pickedCard(1)->getCardPhase() == EvolveEventCardView::kShown; }));
+    EvolveEventCardView* card = pickedCard(1);
+    engine::Node* back = card->getChildByTag(EvolveEventCardView::kBackTag);
+    engine::Node* face = card->getChildByTag(EvolveEventCardView::kFaceTag);
+    ASSERT_NE(face, nullptr);
+    const bool portrait = card->getDrawnSizeType() == 1;
+    const float flatScale = back->getScaleX();
+    // Half way through the back's turn (0.2 s): turned, not squeezed.
+    frame_.run(6);
+    frame_.shot("evolution_card_turning.png");
+    EXPECT_FLOAT_EQ(back->getScaleX(), flatScale);
+    if (portrait) {
+        EXPECT_FLOAT_EQ(back->getRotationX(), 0);
+        EXPECT_GT(back->getRotationY(), -80);
+        EXPECT_LT(back->getRotationY(), -10);
+    } else {
+        EXPECT_LT(back->getRotationX(), -5);
+        EXPECT_GT(back->getRotationY(), 5);
+    }
+    EXPECT_FALSE(face->isVisible());
+    // Then the face turns up from where the back ended, and lies flat.
+    frame_.run(9);
+    EXPECT_FALSE(back->isVisible());
+    EXPECT_TRUE(face->isVisible());
+    frame_.run(15);
+    EXPECT_FLOAT_EQ(face->getRotationX(), 0);
+    EXPECT_FLOAT_EQ(face->getRotationY(), 0);
+    frame_.shot("evolution_card_turned.png");
+}
+
 TEST_F(EvolvePictureTest, TheKeepConfirmationShadesTheWholeScreenAndItsButtonsStandOnItsWindow) {
     const engine::Size screens[] = {{640, 960}, {720, 1280}, {1080, 2340}};
     for (engine::Size screen : screens) {

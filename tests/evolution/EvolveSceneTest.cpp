@@ -217,9 +217,12 @@ TEST_F(EvolveSceneTest, OnlyAGachaOfTheTableAtItsPriceIsApplied) {
         const char* name;
         int gachaLv, payType, amount;
         bool applied;
+        int money = 50000, dia = 30;  // what the player holds
     };
     const Case cases[] = {
         {"hearts, level 1 at its price", 1, 1, 15000, true},
+        {"hearts, all the player holds", 1, 1, 15000, true, 15000, 0},
+        {"dia, all the player holds", 2, 2, 5, true, 0, 5},
         {"dia, special at its price", 3, 2, 20, true},
         {"another pay type", 1, 3, 15000, false},
         {"pay type 0", 2, 0, 5, false},
@@ -233,14 +236,14 @@ TEST_F(EvolveSceneTest, OnlyAGachaOfTheTableAtItsPriceIsApplied) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        storeLaterRun(5, 50000, 30);
+        storeLaterRun(5, c.money, c.dia);
         openRoot();
         scene()->eventFromView("onExecGacha", Value::array({Value(c.gachaLv), Value(c.payType), Value(c.amount)}));
         EXPECT_EQ(scene()->getGachaLevel(), c.applied ? c.gachaLv : 0);
         int heartsPaid = c.applied && c.payType == 1 ? c.amount : 0;
         int diaPaid = c.applied && c.payType == 2 ? c.amount : 0;
-        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_MONEY"), 50000 - heartsPaid);
-        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), 30 - diaPaid);
+        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_MONEY"), c.money - heartsPaid);
+        EXPECT_EQ(storedInt("SAVED_KEY_CURRENT_PURCHASE_ITEM"), c.dia - diaPaid);
         director().end();
         forgetGame();
         EvolveScene::resetRunState();

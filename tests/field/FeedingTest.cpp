@@ -168,6 +168,21 @@ TEST_F(FeedingTest, TheShareBoostDoublesTheExperience) {
     EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + 8);
 }
 
+// The card reports each gain of experience; its hearts are a tenth of it,
+// rounded down (the shipped products all give tens, the boost doubles them).
+TEST_F(FeedingTest, TheHeartsOfAGainAreATenthOfItRoundedDown) {
+    launch();
+    struct Case {
+        int gain, hearts;
+    };
+    for (Case c : {Case{9, 0}, Case{10, 1}, Case{45, 4}, Case{47, 4}, Case{59, 5}}) {
+        int money = PelkaGlobalData::getCurrentMoney(), total = getInt(SettingsKeys::kTotalMoney);
+        field_->eventFromView("onCharaExpGained", Value(c.gain));
+        EXPECT_EQ(PelkaGlobalData::getCurrentMoney(), money + c.hearts) << c.gain << " experience";
+        EXPECT_EQ(getInt(SettingsKeys::kTotalMoney), total + c.hearts) << c.gain << " experience";
+    }
+}
+
 TEST_F(FeedingTest, ReachingTheCapHandsOverToTheEvolutionScene) {
     int cap = ExternalShareManager::sharedManager()->getLevelExp(1);
     setCard(1, 1, cap - 20);

@@ -86,9 +86,23 @@ TEST_F(FieldSceneTest, DamagedSavesAreRepairedWithALogLine) {
     EXPECT_EQ(targets().size(), 14u);
     EXPECT_EQ(huntList().size(), 14u);  // the list matches the field again
     EXPECT_EQ(huntList()[0], "1_2");
-    EXPECT_EQ(huntList()[3], "2_1");    // amount 0 stands for the level (1)
+    EXPECT_EQ(huntList()[1], "2_1");    // "garbage" and type 9 dropped; amount 0 stands for the level (1)
     EXPECT_EQ(plateCount(), 8u);
     frames(3);
+}
+
+TEST_F(FieldSceneTest, HuntEntriesThatAreNotAMaterialAndACountAreDroppedWithALogLine) {
+    setHuntList({"garbage", "x_y", "_", "", "2_x", "x_2", "1_2_3", "5_1", "-1_2", "3_1", "0_2"});
+    engine::LogCapture log;
+    launch();
+    for (const char* entry : {"|garbage|", "|x_y|", "|_|", "|2_x|", "|x_2|", "|1_2_3|", "|5_1|", "|-1_2|"})
+        EXPECT_TRUE(log.contains(std::string("hunt target ") + entry + " is not a material and a count")) << entry;
+    // The two real entries stay; the written type 0 has drawn a material.
+    ASSERT_EQ(huntList().size(), 2u);
+    EXPECT_EQ(huntList()[0], "3_1");
+    const std::string drawn = huntList()[1];
+    EXPECT_TRUE(drawn == "1_2" || drawn == "2_2" || drawn == "3_2" || drawn == "4_2") << drawn;
+    EXPECT_EQ(targets().size(), 2u);
 }
 
 struct TimerCase {
@@ -189,6 +203,7 @@ TEST_F(FieldSceneTest, RecoveringPlatesCostsOneDiaAndFillsEveryFreeSlot) {
     EXPECT_EQ(field_->getObject("currentPurchaseItem")->getZOrder(), 55);
     EXPECT_TRUE(confirm->getOkButton()->isEnabled());
     frames(15);
+    advance(5);  // within the plate interval: the timer brings none
     tapNode(confirm->getOkButton());
     frames(1);
     EXPECT_EQ(confirmView(), nullptr);
@@ -196,7 +211,9 @@ TEST_F(FieldSceneTest, RecoveringPlatesCostsOneDiaAndFillsEveryFreeSlot) {
     EXPECT_EQ(getInt(SettingsKeys::kCurrentPlateNum), 8);
     EXPECT_EQ(PelkaGlobalData::getCurrentPurchaseItemValue(), dia - 1);
     EXPECT_EQ(field_->getObject("currentPurchaseItem")->getZOrder(), 5);
-    EXPECT_EQ(getText(SettingsKeys::kLastProductFeedDate), TextNumber::fromUnsigned(kNow));
+    // The plate timer counts from the refill, in play and after a restart.
+    EXPECT_EQ(getText(SettingsKeys::kLastProductFeedDate), TextNumber::fromUnsigned(kNow + 5));
+    EXPECT_EQ(PelkaGlobalData::sharedManager()->lastProductFeedDate, kNow + 5);
     EXPECT_EQ(dialogRows(), std::vector<int>{37});
 }
 
@@ -218,6 +235,24 @@ TEST_F(FieldSceneTest, PlateTimerFillingTheLastSlotWhileTheConfirmationIsOpenMak
     EXPECT_EQ(dialogRows(), std::vector<int>{36});
 }
 
+TEST_F(FieldSceneTest, ThePlateOfAMealFadingOutCountsAsFreeForTheRefill) {
+    setInt(SettingsKeys::kCurrentPlateNum, 8);
+    launch();
+    int dia = PelkaGlobalData::getCurrentPurchaseItemValue();
+    field_->execPutProduct(PelkaGlobalData::getProductInfoFromId(1));
+    ASSERT_EQ(plateCount(), 8u);  // the eaten plate still fades out
+    field_->eventFromView("onRecoverPlate", Value());
+    UsePuchaseItemConfirmView* confirm = confirmView();
+    ASSERT_NE(confirm, nullptr);
+    EXPECT_TRUE(dialogRows().empty());
+    frames(15);
+    tapNode(confirm->getOkButton());
+    frames(30);
+    EXPECT_EQ(plateCount(), 8u);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentPlateNum), 8);
+    EXPECT_EQ(PelkaGlobalData::getCurrentPurchaseItemValue(), dia - 1);
+}
+
 TEST_F(FieldSceneTest, RecoveringWithEightPlatesOrWithoutDiaCostsNothing) {
     setInt(SettingsKeys::kCurrentPlateNum, 8);
     launch();
@@ -236,7 +271,27 @@ TEST_F(FieldSceneTest, RecoveringWithEightPlatesOrWithoutDiaCostsNothing) {
     }(), field_);
     ASSERT_TRUE(view);
     EXPECT_FALSE(view->getOkButton()->isEnabled());
-    EXPECT_NE(view->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag), nullptr);
+    ASSERT_NE(view->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag), nullptr);
+    EXPECT_TRUE(view->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag)->isVisible());
+}
+
+TEST_F(FieldSceneTest, DiaThatArriveWhileTheRefillQuestionIsOpenEnableItsOK) {
+    setInt(SettingsKeys::kCurrentPlateNum, 3);
+    setInt(SettingsKeys::kCurrentPurchaseItem, 0);
+    launch();
+    field_->eventFromView("onRecoverPlate", Value());
+    UsePuchaseItemConfirmView* confirm = confirmView();
+    ASSERT_NE(confirm, nullptr);
+    frames(15);
+    EXPECT_FALSE(confirm->getOkButton()->isEnabled());
+    PelkaGlobalData::addPurchaseItemValue(5);  // a purchase settled elsewhere
+    frames(1);
+    EXPECT_TRUE(confirm->getOkButton()->isEnabled());
+    EXPECT_FALSE(confirm->getChildByTag(UsePuchaseItemConfirmView::kNotEnoughTag)->isVisible());
+    tapNode(confirm->getOkButton());
+    frames(1);
+    EXPECT_EQ(plateCount(), 8u);
+    EXPECT_EQ(getInt(SettingsKeys::kCurrentPurchaseItem), 4);
 }
 
 TEST_F(FieldSceneTest, TheFeedButtonWaitsForTutorialSix) {

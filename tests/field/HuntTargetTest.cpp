@@ -168,13 +168,16 @@ TEST_F(HuntTargetTest, TouchesAreIgnoredWhileTheProductTableIsOpen) {
 
 TEST_F(HuntTargetTest, ATouchPlaysAVoiceAtMostEveryTenFrames) {
     launch();  // card 1 has two voices
-    touchAt(160, 300);
-    touchAt(160, 300);
     auto voices = [&] {
         int n = 0;
         for (auto& e : audio_->effects) n += e.path.find("Sounds/voice/") == 0;
         return n;
     };
+    touchAt(160, 300);
+    EXPECT_EQ(voices(), 0) << "the cool-down starts full: no voice before the first frame";
+    frames(1);
+    touchAt(160, 300);
+    touchAt(160, 300);
     EXPECT_EQ(voices(), 1);
     frames(8);  // the cool-down still runs: no voice
     touchAt(160, 300);

@@ -156,6 +156,30 @@ TEST_F(ShareBoostTest, TheReviewPromptComesOnceOnTheFieldAndItsYesPaysTheBonusIn
     EXPECT_EQ(getInt(SettingsKeys::kCurrentMoney), 10500);
 }
 
+TEST_F(ShareBoostTest, AReviewPromptOpenWhenTheAppIsKilledIsAskedAgainUntilAnswered) {
+    const std::string seen = SettingsKeys::numbered(SettingsKeys::kTutorial, 25);
+    setInt(seen, 0);
+    setInt(SettingsKeys::kCurrentPlayerLv, 5);
+    launch();
+    ASSERT_EQ(dialogRows(), std::vector<int>{25});
+    EXPECT_EQ(getInt(seen), 0);  // shown, not answered
+
+    // Killed with the prompt open: the next start asks again.
+    forgetGame();
+    launch();
+    ASSERT_EQ(dialogRows(), std::vector<int>{25});
+    runFor(0.4f);
+    auto* prompt = dynamic_cast<DialogTutorialView*>(root_->getChildren().back().get());
+    ASSERT_NE(prompt, nullptr);
+    tapNode(prompt->getChildByTag(DialogTutorialView::kFirstButtonTag));  // no
+    EXPECT_EQ(getInt(seen), 1);
+    EXPECT_EQ(getInt(SettingsKeys::kReviewFlag), 0);
+
+    forgetGame();
+    launch();
+    EXPECT_TRUE(dialogRows().empty());
+}
+
 TEST_F(ShareBoostTest, AYesWhoseReturnWasNeverSeenIsPaidOnceAtTheNextStart) {
     // The app was ended in the browser after the yes answer.
     setInt(SettingsKeys::kReviewFlag, 1);
@@ -184,11 +208,17 @@ TEST_F(ShareBoostTest, RightAfterAnEvolutionTheReviewPromptWaits) {
 TEST_F(ShareBoostTest, TheReviewPromptNeedsLevelFiveAndNoAnswerYet) {
     setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, 25), 0);
     launch();
-    field_->drawReviewDialog();
-    EXPECT_TRUE(dialogRows().empty());
-    setInt(SettingsKeys::kCurrentPlayerLv, 5);
-    field_->drawReviewDialog();
-    EXPECT_EQ(dialogRows(), std::vector<int>{25});
+    struct Step {
+        int level, answer;  // the review flag: 0 none yet, 1 yes not yet paid, 2 paid
+        bool prompted;
+    };
+    for (Step s : {Step{1, 0, false}, Step{4, 0, false}, Step{5, 2, false}, Step{5, 1, false}, Step{5, 0, true}}) {
+        setInt(SettingsKeys::kCurrentPlayerLv, s.level);
+        setInt(SettingsKeys::kReviewFlag, s.answer);
+        field_->drawReviewDialog();
+        EXPECT_EQ(dialogRows(), s.prompted ? std::vector<int>{25} : std::vector<int>{})
+            << "level " << s.level << ", answer " << s.answer;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,8 @@
 #include "core/PelkaGlobalData.h"
 #include "core/PelkaUtil.h"
 #include "engine/base/Clock.h"
+#include "engine/nodes/LayerColor.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/services/FolderAssetFiles.h"
 #include "engine/services/MemorySettingsStore.h"
 #include "engine/services/Platform.h"
@@ -84,6 +86,29 @@ TEST_F(GlesSceneTest, DemoSceneDrawsAlike) {
     director.runWithScene(demo::DemoScene::create());
     for (int i = 0; i < 30; ++i) director.step();
     expectSameFrame("demo");
+}
+
+TEST_F(GlesSceneTest, PicturesTurnedOutOfTheScreenDrawAlike) {
+    engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(VELUNE_TEST_ASSET_DIR));
+    engine::Director& director = engine::Director::instance();
+    director.setContentScaleFactor(640.0f / float(kWidth));
+    engine::RefPtr<engine::Scene> scene = engine::Scene::create();
+    scene->addChild(engine::LayerColor::create({200, 200, 220}, 255));  // the card draw's pale backdrop
+    // A card turned about its upright axis, one tilted both ways, one flat.
+    const struct {
+        float x, y, turnX, turnY;
+    } cards[] = {{170, 700, 0, -60}, {470, 700, -45, 45}, {320, 280, 0, 0}};
+    for (const auto& card : cards) {
+        engine::RefPtr<engine::Sprite> picture = engine::Sprite::create("Images/characters/n/character_n_01.png");
+        ASSERT_TRUE(picture);
+        picture->setPosition(card.x, card.y);
+        picture->setRotationX(card.turnX);
+        picture->setRotationY(card.turnY);
+        scene->addChild(picture);
+    }
+    director.runWithScene(scene);
+    for (int i = 0; i < 3; ++i) director.step();
+    expectSameFrame("turned");
 }
 
 TEST_F(GlesSceneTest, EveryGameSceneDrawsAlike) {

@@ -19,6 +19,7 @@
 #include "bridge/PelkaTweet.h"
 #include "bridge/PelkaWebView.h"
 #include "bridge/GameThreadGate.h"
+#include "core/StorePurchaseLedger.h"
 #include "hosts/android/JniStrings.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Director.h"
@@ -131,6 +132,14 @@ JNIEXPORT void JNICALL PROBE(requestPrices)(JNIEnv* env, jclass, jbyteArray ids)
 JNIEXPORT void JNICALL PROBE(startPurchase)(JNIEnv* env, jclass, jbyteArray id) {
     GameThreadGate::Scope scope;
     InAppPurchase::execInAppPurchase(bytesOf(env, id));
+}
+
+// As the dia store starts one: noted as pending, then asked of the host.
+JNIEXPORT void JNICALL PROBE(startStorePurchase)(JNIEnv* env, jclass, jbyteArray id) {
+    GameThreadGate::Scope scope;
+    const std::string productId = bytesOf(env, id);
+    StorePurchaseLedger::noteStarted(productId);
+    InAppPurchase::execInAppPurchase(productId);
 }
 
 JNIEXPORT jboolean JNICALL PROBE(startPurchaseFromNativeThread)(JNIEnv* env, jclass, jbyteArray id) {

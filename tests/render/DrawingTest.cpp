@@ -81,6 +81,46 @@ TEST_F(DrawingTest, SpriteQuadFollowsAnchorScaleRotationAndFlip) {
     EXPECT_EQ(draws[0].points[1], Vec2(85, 75));
 }
 
+TEST_F(DrawingTest, ASpriteTurnedOutOfTheScreenIsDrawnInPerspective) {
+    auto sprite = Sprite::create("portrait.png");  // 30 x 50, anchor in the middle
+    sprite->setPosition(100, 100);
+    sprite->setScale(2);
+    scene_->addChild(sprite);
+    auto height = [](const RecordingRenderer::Draw& d, int bottom, int top) { return d.points[top].y - d.points[bottom].y; };
+
+    sprite->setRotationY(60);  // the right edge turns away
+    auto draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    ASSERT_EQ(draws[0].depths.size(), 4u);
+    EXPECT_LT(draws[0].depths[0], 1.0f);  // the left edge comes nearer
+    EXPECT_GT(draws[0].depths[1], 1.0f);
+    EXPECT_GT(height(draws[0], 0, 3), 100.5f);  // and is drawn taller than the picture
+    EXPECT_LT(height(draws[0], 1, 2), 99.5f);
+    const float width = draws[0].points[1].x - draws[0].points[0].x;
+    EXPECT_NEAR(width, 60 * 0.5f, 2.0f);  // about cos 60 of its width
+    EXPECT_NEAR((draws[0].points[0].y + draws[0].points[3].y) / 2, 100, 1e-3);  // turned about its middle
+
+    sprite->setRotationY(0);
+    sprite->setRotationX(-45);  // the top edge comes nearer: wider than the bottom edge
+    draws = drawFrame();
+    ASSERT_EQ(draws[0].depths.size(), 4u);
+    EXPECT_GT(draws[0].points[2].x - draws[0].points[3].x, draws[0].points[1].x - draws[0].points[0].x + 0.5f);
+
+    // Edge-on nothing is drawn; the turn runs as an action and comes back flat.
+    sprite->setRotationX(0);
+    sprite->runAction(TurnTo::create(0.2, 0, 90));
+    frames(6);
+    EXPECT_NEAR(sprite->getRotationY(), 45, 8);
+    frames(12);
+    EXPECT_FLOAT_EQ(sprite->getRotationY(), 90);
+    EXPECT_TRUE(drawFrame().empty());
+    sprite->setRotationY(0);
+    draws = drawFrame();
+    ASSERT_EQ(draws.size(), 1u);
+    EXPECT_TRUE(draws[0].depths.empty());
+    EXPECT_EQ(draws[0].points, (std::vector<Vec2>{{70, 50}, {130, 50}, {130, 150}, {70, 150}}));
+}
+
 TEST_F(DrawingTest, TintMultipliesAndOpacityFades) {
     auto sprite = Sprite::create("portrait.png");
     sprite->setColor({166, 166, 166});

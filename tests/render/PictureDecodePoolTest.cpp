@@ -1,13 +1,16 @@
 // Picture files decoded on the decode pool: the size at once, the pixels by
 // the first frame; a cache emptied with decodes in flight; a file whose
-// header is fine but whose body is not; a held pool.
+// header is fine but whose body is not; a held pool, a stopped one.
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
+#include <mutex>
 #include <thread>
 
 #include "backends/sdl/SdlHost.h"
@@ -147,9 +150,11 @@ TEST_F(PictureDecodePoolTest, AHeldPoolWaitsButAPictureNeededNowDecodesOnTheCall
     Platform::setFiles(std::make_unique<FolderAssetFiles>(fixtureDir()));
     PictureDecodePool& pool = Graphics::pictureDecodes();
     pool.hold();
+    pool.hold();  // holds nest: one release leaves it held
     auto needed = Graphics::textureCache().addImage("portrait.png");
     auto queued = Graphics::textureCache().addImage("landscape.jpg");
     ASSERT_TRUE(needed && queued);
+    pool.release();
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     EXPECT_EQ(decoder().decodeCount(), 0) << "held: no worker decodes";
     EXPECT_TRUE(needed->hasPixels()) << "read now: decoded here, not waited for";
@@ -159,3 +164,128 @@ TEST_F(PictureDecodePoolTest, AHeldPoolWaitsButAPictureNeededNowDecodesOnTheCall
     EXPECT_TRUE(queued->hasPixels());
     EXPECT_EQ(decoder().decodeCount(), 2) << "each picture decoded once";
 }
+
+TEST_F(PictureDecodePoolTest, APictureDroppedByAStoppedPoolIsReadFromItsFileWhenDrawn) {
+    Platform::setFiles(std::make_unique<FolderAssetFiles>(fixtureDir()));
+    Graphics::pictureDecodes().hold();  // its decode stays queued
+    showOnBlack("portrait.png");
+    Graphics::pictureDecodes().stop();  // and comes back dropped
+    LogCapture capture;
+    frames(1);
+    Pixel p = at(5, 30);
+    EXPECT_NEAR(p[0], 255, 6) << "its red left half is drawn";
+    EXPECT_NEAR(p[1], 0, 6);
+    EXPECT_TRUE(capture.lines().empty()) << "nothing failed";
+    EXPECT_EQ(decoder().decodeCount(), 1);
+}
+
+namespace {
+
+// Decodes into a 1 x 1 picture, each decode held until open() lets it finish,
+// so that a test can act while a decode runs.
+class GatedDecoder : public ImageDecoder {
+public:
+    Image decode(std::span<const std::uint8_t>) override {
+        std::unique_lock lock(mutex_);
+        started_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return open_; });
+        Image image = Image::blank(1, 1);
+        image.pixels[0] = 200;
+        return image;
+    }
+    bool decodesOnAnyThread() const override { return true; }
+    void waitUntilADecodeRuns() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return started_; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool started_ = false, open_ = false;
+};
+
+}  // namespace
+
+// The texture that needs a picture before a worker took it decodes it itself;
+// a pool stopped meanwhile leaves that picture to it, and whoever else waits
+// for the picture gets the decoded one, not a drop.
+TEST(PictureDecodePoolStopTest, StoppingThePoolLeavesAPictureItsTakerDecodesToTheTaker) {
+    GatedDecoder decoder;
+    PictureDecodePool pool;
+    pool.hold();
+    std::shared_ptr<PendingPicture> picture = pool.decode(decoder, "gated.png", {1, 2, 3});
+    Image taken;
+    PendingPicture::Outcome takerOutcome = PendingPicture::Outcome::Dropped;
+    std::thread taker([&] { takerOutcome = picture->take(taken); });
+    decoder.waitUntilADecodeRuns();  // the taker claimed it
+    pool.stop();                      // while it is still queued
+
+    Image waited;
+    auto waiter = std::async(std::launch::async, [&] { return picture->take(waited); });
+    const bool settledBeforeTheDecode = waiter.wait_for(std::chrono::milliseconds(50)) == std::future_status::ready;
+    decoder.open();
+    taker.join();
+    EXPECT_FALSE(settledBeforeTheDecode) << "the stop did not finish the taker's picture";
+    EXPECT_EQ(waiter.get(), PendingPicture::Outcome::Decoded);
+    EXPECT_EQ(takerOutcome, PendingPicture::Outcome::Decoded);
+    // The pixels go to whichever of the two took them first, never to both.
+    ASSERT_NE(taken.hasPixels(), waited.hasPixels());
+    EXPECT_EQ((taken.hasPixels() ? taken : waited).pixels[0], 200);
+}
+
+namespace {
+
+// A decoder that never returns until the test lets it.
+class StuckDecoder : public engine::ImageDecoder {
+public:
+    engine::Image decode(std::span<const std::uint8_t>) override {
+        std::unique_lock lock(mutex_);
+        entered_ = true;
+        changed_.notify_all();
+        changed_.wait(lock, [this] { return released_; });
+        return {};
+    }
+    bool decodesOnAnyThread() const override { return true; }
+    void waitUntilEntered() {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return entered_; });
+    }
+    void release() {
+        std::lock_guard lock(mutex_);
+        released_ = true;
+        changed_.notify_all();
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool entered_ = false;
+    bool released_ = false;
+};
+
+// The game thread waits for a worker's decode only so long: a decode that
+// never ends is a picture that draws as nothing, with one log line.
+TEST(PictureDecodePoolWait, ATakerGivesUpOnADecodeThatNeverEnds) {
+    engine::LogCapture capture;
+    StuckDecoder stuck;
+    engine::PictureDecodePool pool;
+    pool.setLongestWait(std::chrono::milliseconds(50));
+    auto picture = pool.decode(stuck, "stuck.png", {1, 2, 3});
+    stuck.waitUntilEntered();
+    engine::Image image;
+    EXPECT_EQ(picture->take(image), engine::PendingPicture::Outcome::Failed);
+    EXPECT_TRUE(image.isEmpty());
+    EXPECT_EQ(capture.lines().size(), 1u);
+    EXPECT_TRUE(capture.contains("stuck.png"));
+    stuck.release();
+    pool.stop();
+}
+
+}  // namespace

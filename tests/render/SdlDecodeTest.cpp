@@ -63,6 +63,27 @@ TEST_F(SdlDecodeTest, BytesThatAreNoPictureGiveNothing) {
     EXPECT_TRUE(decoder.decode(png).isEmpty());
 }
 
+// Only PNG and JPEG files whose header is sound reach the picture library,
+// each its own loader: a damaged length or another format's file never does.
+TEST_F(SdlDecodeTest, OnlySoundPngAndJpegFilesReachTheLibrary) {
+    SdlImageDecoder decoder;
+    auto png = fileBytes(fixtureDir() + "/portrait.png");
+    std::vector<std::uint8_t> longChunk = png;
+    longChunk.insert(longChunk.begin() + 33, 'A');  // the next chunk claims 0x41000000 bytes
+    ASSERT_EQ(longChunk.size(), 123u);
+    const std::vector<std::vector<std::uint8_t>> refused = {
+        longChunk,
+        std::vector<std::uint8_t>(png.begin(), png.end() - 12),  // cut before its end chunk
+        {'G', 'I', 'F', '8', '9', 'a', 0x10, 0, 0x10, 0, 0, 0, 0},
+        {'B', 'M', 0x46, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0, 0},
+        {'q', 'o', 'i', 'f', 0x7F, 0xFF, 0xFF, 0xFF, 0x7F, 0xFF, 0xFF, 0xFF, 4, 0},
+    };
+    for (size_t i = 0; i < refused.size(); ++i) EXPECT_TRUE(decoder.decode(refused[i]).isEmpty()) << "case " << i;
+    EXPECT_EQ(decoder.decodeCount(), 0);
+    EXPECT_TRUE(decoder.decode(png).hasPixels());
+    EXPECT_EQ(decoder.decodeCount(), 1);
+}
+
 TEST_F(SdlDecodeTest, TextureCacheDecodesThroughTheInstalledDecoder) {
     Graphics::setImageDecoder(std::make_unique<SdlImageDecoder>());
     auto sprite = Sprite::create("landscape.jpg");

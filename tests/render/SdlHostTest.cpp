@@ -112,6 +112,27 @@ TEST_F(SdlHostTest, MouseBecomesTouchZeroInWindowPixels) {
     EXPECT_EQ(recorder_.events, (std::vector<std::string>{"began 3 160,120", "ended 3 160,120"}));
 }
 
+// The player drags the window to another size (or shape): a click still lands
+// on the point of the game under the pointer, each axis by its own ratio.
+TEST_F(SdlHostTest, AClickInAResizedWindowTouchesThePointOfTheGameUnderIt) {
+    SdlHost host({320, 480, false, "test", false});
+    ASSERT_TRUE(host.open());
+    struct Case {
+        int windowWidth, windowHeight;
+        int x, y;  // in the window, over the game's (100, 120)
+    };
+    for (Case c : {Case{320, 480, 100, 120}, Case{160, 360, 50, 90}, Case{640, 240, 200, 60}}) {
+        SDL_SetWindowSize(host.canvas()->window(), c.windowWidth, c.windowHeight);
+        host.handleEvent(mouseButton(SDL_MOUSEBUTTONDOWN, c.x, c.y));
+        host.handleEvent(mouseMotion(c.x, c.y));
+        host.handleEvent(mouseButton(SDL_MOUSEBUTTONUP, c.x, c.y));
+        EXPECT_EQ(recorder_.events,
+                  (std::vector<std::string>{"began 0 100,120", "moved 0 100,120", "ended 0 100,120"}))
+            << "window " << c.windowWidth << " x " << c.windowHeight;
+        recorder_.events.clear();
+    }
+}
+
 TEST_F(SdlHostTest, MinimiseCancelsTouchesAndReportsBackgroundAndForeground) {
     SdlHost host({320, 480, false, "test", false});
     ASSERT_TRUE(host.open());

@@ -55,13 +55,30 @@ TEST_F(TextureTest, DamagedOrForeignBytesHaveNoSize) {
     auto jpeg = fileBytes(fixtureDir() + "/landscape.jpg");
     std::vector<std::uint8_t> zeroWidth = png;
     std::fill(zeroWidth.begin() + 16, zeroWidth.begin() + 20, 0);
+    auto widthOf = [&](std::uint32_t width) {
+        std::vector<std::uint8_t> wide = png;
+        for (int i = 0; i < 4; ++i) wide[16 + i] = std::uint8_t(width >> (24 - 8 * i));
+        return wide;
+    };
+    std::vector<std::uint8_t> tallJpeg = jpeg;  // the frame header's height, past the limit
+    for (size_t at = 2; at + 9 < tallJpeg.size(); ++at)
+        if (tallJpeg[at] == 0xFF && tallJpeg[at + 1] == 0xC0) {
+            tallJpeg[at + 5] = 0x20;
+            tallJpeg[at + 6] = 0x01;
+            break;
+        }
     std::vector<std::vector<std::uint8_t>> cases = {
         {},
         {'h', 'e', 'l', 'l', 'o'},
         std::vector<std::uint8_t>(png.begin(), png.begin() + 20),   // cut inside the header
         std::vector<std::uint8_t>(jpeg.begin(), jpeg.begin() + 4),  // no frame header
         zeroWidth,
+        widthOf(0x7FFFFFFF),
+        widthOf(0xFFFFFFFF),
+        widthOf(HeaderImageDecoder::kMaxSide + 1),
+        tallJpeg,
     };
+    ASSERT_EQ(HeaderImageDecoder::readSize(widthOf(HeaderImageDecoder::kMaxSide)), Size(8192, 50));
     for (size_t i = 0; i < cases.size(); ++i) {
         EXPECT_FALSE(HeaderImageDecoder::readSize(cases[i])) << "case " << i;
         EXPECT_TRUE(HeaderImageDecoder().decode(cases[i]).isEmpty()) << "case " << i;

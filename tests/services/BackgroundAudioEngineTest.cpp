@@ -166,3 +166,32 @@ TEST(BackgroundAudioEngineTest, NoEngineFromTheMakerIsSilenceWithOneLogLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BackgroundAudioEngineTest, AnUnloadDuringTheHandOverOfItsPreloadIsKept) {
+    std::promise<void> firstCalls, release, musicLoading;
+    std::future<void> handingOver = musicLoading.get_future();
+    SlowMusicEngine* made = nullptr;
+    BackgroundAudioEngine audio([&, asked = firstCalls.get_future().share(), go = release.get_future().share()] {
+        asked.wait();
+        auto engine = std::make_unique<SlowMusicEngine>();
+        engine->go = go;
+        engine->started = &musicLoading;
+        made = engine.get();
+        return std::unique_ptr<engine::AudioEngine>(std::move(engine));
+    });
+    audio.preloadEffect("Sounds/se_button.mp3");
+    audio.playBackgroundMusic("Sounds/se_bgm.mp3", true);
+    firstCalls.set_value();
+    handingOver.wait();  // se_button is handed over; the music is loading
+
+    audio.preloadEffect("Sounds/se_button.mp3");  // kept for the next round...
+    audio.unloadEffect("Sounds/se_button.mp3");   // ...and undone, with the one handed over
+    release.set_value();
+    audio.waitUntilMade();
+    EXPECT_EQ(made->loaded.count("Sounds/se_button.mp3"), 0u);
+    EXPECT_EQ(made->unloads, std::vector<std::string>{"Sounds/se_button.mp3"});
+}
+
+}  // namespace

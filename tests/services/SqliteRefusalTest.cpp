@@ -1,7 +1,8 @@
 // A save the game may read but not write (a read-only file or folder, a -shm
 // file of another user, a full disk, a lock held by another program) is no
 // damage: it stays where it is, unchanged; what can be read is loaded; play
-// goes on in memory and the store says progress is not kept.
+// goes on in memory and the store says progress is not kept. Once the refusal
+// ends, the store writes what changed in memory into the file.
 //
 // Each case runs the store in a child process: as root the child switches to
 // the user "nobody" (root ignores file modes) or mounts a small tmpfs in a
@@ -24,6 +25,7 @@
 #include "TempDirectory.h"
 #include "backends/sqlite/SqliteSettingsStore.h"
 #include "engine/base/Log.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -82,7 +84,34 @@ struct Outcome {
     int savedKeysRead = -1;
     int newValueReadsBack = -1;
     int loggedDamage = -1;
+    // After the refusal was lifted: the store durable again within a few
+    // seconds, and what the file then held.
+    int cameBack = -1;
+    int fileHoldsNewValues = -1;
+    int fileSavedKeysRead = -1;
 };
+
+// Another connection of the child's that holds the file's write lock.
+sqlite3* lockHolder = nullptr;
+
+bool holdWriteLock(const std::string& data, bool exclusiveMode) {
+    const char* sql = exclusiveMode ? "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE" : "BEGIN EXCLUSIVE";
+    return sqlite3_open((data + "/settings.sqlite3").c_str(), &lockHolder) == SQLITE_OK &&
+           sqlite3_exec(lockHolder, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void releaseWriteLock() {
+    sqlite3_close(lockHolder);
+    lockHolder = nullptr;
+}
+
+// What the file holds, read by a connection of its own after the store closed.
+void readBackFile(const std::string& dataDir, Outcome& outcome) {
+    SqliteSettingsStore reopened(dataDir);
+    outcome.fileHoldsNewValues = reopened.getInt("SAVED_KEY_CURRENT_MONEY", 0) == 4321 &&
+                                 reopened.getString(savedKey(0), "") == "changed in memory";
+    outcome.fileSavedKeysRead = savedKeysRead(reopened);
+}
 
 // Runs `body` in a child process and returns what it reported.
 std::optional<Outcome> inChild(const std::function<Outcome()>& body) {
@@ -106,18 +135,26 @@ std::optional<Outcome> inChild(const std::function<Outcome()>& body) {
     return outcome;
 }
 
-// Opens the store on `dataDir`, reads the save and writes a new value.
-Outcome playOn(const std::string& dataDir) {
+// Opens the store on `dataDir`, reads the save and writes a new value; then,
+// with `lift`, ends the refusal and waits for the store to write into the file
+// again.
+Outcome playOn(const std::string& dataDir, const std::function<void(const std::string&)>& lift = {}) {
     Outcome outcome;
     engine::LogCapture log;
-    SqliteSettingsStore store(dataDir);
-    outcome.keepsProgress = store.keepsProgress();
-    outcome.savedKeysRead = savedKeysRead(store);
-    store.setInt("SAVED_KEY_CURRENT_MONEY", 4321);
-    store.setString(savedKey(0), "changed in memory");
-    outcome.newValueReadsBack =
-        store.getInt("SAVED_KEY_CURRENT_MONEY", 0) == 4321 && store.getString(savedKey(0), "") == "changed in memory";
-    outcome.loggedDamage = log.contains("damaged");
+    {
+        SqliteSettingsStore store(dataDir);
+        outcome.savedKeysRead = savedKeysRead(store);
+        store.setInt("SAVED_KEY_CURRENT_MONEY", 4321);
+        store.setString(savedKey(0), "changed in memory");
+        outcome.keepsProgress = store.keepsProgress();
+        outcome.newValueReadsBack = store.getInt("SAVED_KEY_CURRENT_MONEY", 0) == 4321 &&
+                                    store.getString(savedKey(0), "") == "changed in memory";
+        outcome.loggedDamage = log.contains("damaged");
+        if (!lift) return outcome;
+        lift(dataDir);
+        outcome.cameBack = testsupport::waitUntil([&] { return store.keepsProgress(); }, std::chrono::seconds(6));
+    }
+    readBackFile(dataDir, outcome);
     return outcome;
 }
 
@@ -131,9 +168,31 @@ struct Refusal {
     std::function<void(const std::string& dataDir)> prepare;
     std::function<bool(const std::string& dataDir)> inChild;
     int mustLoad;  // saved rows the store must still read
+    // Ends the refusal, in the child.
+    std::function<void(const std::string& dataDir)> lift;
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) { *out << refusal.name; }
+
+// The last saved rows written again, left in the log only (a kill before the
+// checkpoint), without the log's -shm index.
+void leaveLastRowsInTheLog(const std::string& dataDir) {
+    const std::string path = dataDir + "/settings.sqlite3";
+    {
+        sqlite3* db = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        sqlite3_exec(db, "UPDATE settings SET value = 'old' WHERE key = 'SAVED_KEY_299'", nullptr, nullptr, nullptr);
+        sqlite3_close(db);  // folds the log in: the file holds the old value
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint=0", nullptr, nullptr, nullptr);
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        sqlite3_exec(db, ("UPDATE settings SET value = '" + savedValue(299) + "' WHERE key = 'SAVED_KEY_299'").c_str(),
+                     nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+    fs::remove(path + "-shm");
+}
 
 // The data folder belongs to the user the child becomes, so file modes bind it.
 void handToChildUser(const std::string& dataDir) {
@@ -152,8 +211,8 @@ TEST_P(RefusedSave, StaysUnchangedWhilePlayGoesOnInMemory) {
     const std::string data = dir.file("data");
     writeGoodSave(data);
     const std::string path = data + "/settings.sqlite3";
-    const std::string before = readFile(path);
     refusal.prepare(data);
+    const std::string before = readFile(path);
 
     std::optional<Outcome> outcome = inChild([&] {
         if (!refusal.inChild(data)) {
@@ -180,6 +239,34 @@ TEST_P(RefusedSave, StaysUnchangedWhilePlayGoesOnInMemory) {
     EXPECT_EQ(savedKeysRead(reopened), kSavedKeys);
 }
 
+// When the refusal ends during the session, the store notices within a few
+// seconds and writes what it kept in memory into the file.
+TEST_P(RefusedSave, TakesWritesAgainOnceTheRefusalEnds) {
+    const Refusal& refusal = GetParam();
+    if (refusal.needsRoot && !runningAsRoot()) GTEST_SKIP() << "needs root (another user, or a tmpfs)";
+    velune_test::TempDirectory dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const std::string data = dir.file("data");
+    writeGoodSave(data);
+    refusal.prepare(data);
+
+    std::optional<Outcome> outcome = inChild([&] {
+        if (!refusal.inChild(data)) {
+            Outcome failed;
+            failed.setUpFailed = 1;
+            return failed;
+        }
+        return playOn(data, refusal.lift);
+    });
+    ASSERT_TRUE(outcome.has_value()) << "the child crashed";
+    if (outcome->setUpFailed) GTEST_SKIP() << "this machine cannot set the case up";
+    EXPECT_EQ(outcome->keepsProgress, 0);
+    EXPECT_EQ(outcome->newValueReadsBack, 1);
+    EXPECT_EQ(outcome->cameBack, 1);
+    EXPECT_EQ(outcome->fileHoldsNewValues, 1);
+    EXPECT_EQ(outcome->fileSavedKeysRead, kSavedKeys - 1);  // one of them changed in memory
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Settings, RefusedSave,
     ::testing::Values(
@@ -188,21 +275,34 @@ INSTANTIATE_TEST_SUITE_P(
                     handToChildUser(data);
                     ::chmod((data + "/settings.sqlite3").c_str(), 0444);
                 },
-                [](const std::string&) { return becomeNobody(); }, kSavedKeys},
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys,
+                [](const std::string& data) { ::chmod((data + "/settings.sqlite3").c_str(), 0644); }},
         // Not even the first read can make its -wal and -shm files.
         Refusal{"ReadOnlyFolder", false,
                 [](const std::string& data) {
                     handToChildUser(data);
                     ::chmod(data.c_str(), 0555);
                 },
-                [](const std::string&) { return becomeNobody(); }, kSavedKeys},
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys,
+                [](const std::string& data) { ::chmod(data.c_str(), 0755); }},
+        // The last rows only in the log, and no -shm index that a reader could
+        // use or make: the rows are read from a private copy of file and log.
+        Refusal{"ReadOnlyFolderWithRowsInTheLog", false,
+                [](const std::string& data) {
+                    leaveLastRowsInTheLog(data);
+                    handToChildUser(data);
+                    ::chmod(data.c_str(), 0555);
+                },
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys,
+                [](const std::string& data) { ::chmod(data.c_str(), 0755); }},
         Refusal{"ShmOfAnotherUser", true,
                 [](const std::string& data) {
                     handToChildUser(data);
                     std::ofstream(data + "/settings.sqlite3-shm") << std::string(32768, '\0');
                     ::chmod((data + "/settings.sqlite3-shm").c_str(), 0600);  // root's own
                 },
-                [](const std::string&) { return becomeNobody(); }, kSavedKeys},
+                [](const std::string&) { return becomeNobody(); }, kSavedKeys,
+                [](const std::string& data) { fs::remove(data + "/settings.sqlite3-shm"); }},
         Refusal{"DiskFullAtStart", true, [](const std::string&) {},
                 [](const std::string& data) {
                     // The save on a full tmpfs over a folder of its own.
@@ -214,28 +314,60 @@ INSTANTIATE_TEST_SUITE_P(
                     if (::mount(full.c_str(), data.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
                     return true;
                 },
-                kSavedKeys},
-        Refusal{"LockedByAnotherProgram", false,
-                [](const std::string&) {},
+                kSavedKeys,
                 [](const std::string& data) {
-                    // Held for the whole run by a connection the store cannot wait out.
-                    static sqlite3* other = nullptr;
-                    return sqlite3_open((data + "/settings.sqlite3").c_str(), &other) == SQLITE_OK &&
-                           sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr,
-                                        nullptr) == SQLITE_OK;
-                },
-                0}),
+                    fs::remove(data + "/filler");
+                    fs::remove(data + "/filler-tail");
+                }},
+        // Another program writes (its write lock held longer than a frame):
+        // the reads go on, the first write is refused.
+        Refusal{"WriteLockedByAnotherProgram", false, [](const std::string&) {},
+                [](const std::string& data) { return holdWriteLock(data, false); }, kSavedKeys,
+                [](const std::string&) { releaseWriteLock(); }},
+        // Held in exclusive mode, which keeps other connections' readers out too.
+        Refusal{"LockedByAnotherProgram", false, [](const std::string&) {},
+                [](const std::string& data) { return holdWriteLock(data, true); }, 0,
+                [](const std::string&) { releaseWriteLock(); }}),
     [](const ::testing::TestParamInfo<Refusal>& info) { return std::string(info.param.name); });
 
-// The disk fills up during play: the write that meets it and every later one
-// go on in memory, and the save keeps what it held.
-TEST(RefusedSaveDuringPlay, AFullDiskMovesPlayIntoMemoryAndKeepsTheSave) {
-    if (!runningAsRoot()) GTEST_SKIP() << "needs root for a tmpfs";
+// Refusals that begin during play. `begin` runs in the child while the store
+// is open (false: it could not set up), `lift` ends it.
+struct RefusalDuringPlay {
+    const char* name;
+    bool needsRoot;
+    std::function<bool(const std::string& dataDir)> begin;
+    std::function<void(const std::string& dataDir)> lift;
+};
+
+void PrintTo(const RefusalDuringPlay& refusal, std::ostream* out) { *out << refusal.name; }
+
+std::int64_t storedMoney(const std::string& path) {
+    sqlite3* db = nullptr;
+    sqlite3_stmt* read = nullptr;
+    std::int64_t money = -1;
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'SAVED_KEY_CURRENT_MONEY'", -1, &read,
+                           nullptr) == SQLITE_OK &&
+        sqlite3_step(read) == SQLITE_ROW)
+        money = sqlite3_column_int64(read, 0);
+    sqlite3_finalize(read);
+    sqlite3_close(db);
+    return money;
+}
+
+class RefusedDuringPlay : public ::testing::TestWithParam<RefusalDuringPlay> {};
+
+// The write that meets the refusal and every later one go on in memory, the
+// save keeps what it held, and once the refusal ends the file takes them.
+TEST_P(RefusedDuringPlay, PlayGoesOnInMemoryAndTheFileTakesItOnceTheRefusalEnds) {
+    const RefusalDuringPlay& refusal = GetParam();
+    if (refusal.needsRoot && !runningAsRoot()) GTEST_SKIP() << "needs root for a tmpfs";
     velune_test::TempDirectory dir;
     const std::string data = dir.file("data");
     fs::create_directories(data);
     struct Report {
-        int setUp = 0, keptBefore = 0, keepsAfter = -1, readsBack = 0, oldValueReads = 0, fileKeepsOld = 0;
+        int setUp = 0, keptBefore = 0, keepsAfter = -1, readsBack = 0, oldValueReads = 0, fileKeepsOld = 0,
+            cameBack = 0, fileTakesNew = 0, fileKeepsBoth = 0;
     };
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -243,29 +375,26 @@ TEST(RefusedSaveDuringPlay, AFullDiskMovesPlayIntoMemoryAndKeepsTheSave) {
     ASSERT_GE(child, 0);
     if (child == 0) {
         Report report;
-        if (mountPrivateTmpfs(data, "512k")) {
-            report.setUp = 1;
+        if (!refusal.needsRoot || mountPrivateTmpfs(data, "512k")) {
             engine::LogCapture log;
             {
                 SqliteSettingsStore store(data);
                 store.setInt("SAVED_KEY_CURRENT_MONEY", 100);
                 report.keptBefore = store.keepsProgress();
-                fillUp(data);
+                report.setUp = refusal.begin(data);
                 for (int i = 0; i < 50; ++i) store.setString(savedKey(i), savedValue(i));
                 report.keepsAfter = store.keepsProgress();
                 report.readsBack = store.getString(savedKey(49), "") == savedValue(49);
                 report.oldValueReads = store.getInt("SAVED_KEY_CURRENT_MONEY", 0) == 100;
+                report.fileKeepsOld = storedMoney(data + "/settings.sqlite3") == 100;
+                refusal.lift(data);
+                report.cameBack =
+                    testsupport::waitUntil([&] { return store.keepsProgress(); }, std::chrono::seconds(6));
             }
-            sqlite3* db = nullptr;
-            sqlite3_stmt* read = nullptr;
-            if (sqlite3_open_v2((data + "/settings.sqlite3").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) ==
-                    SQLITE_OK &&
-                sqlite3_prepare_v2(db, "SELECT value FROM settings WHERE key = 'SAVED_KEY_CURRENT_MONEY'", -1, &read,
-                                   nullptr) == SQLITE_OK &&
-                sqlite3_step(read) == SQLITE_ROW)
-                report.fileKeepsOld = sqlite3_column_int(read, 0) == 100;
-            sqlite3_finalize(read);
-            sqlite3_close(db);
+            SqliteSettingsStore reopened(data);
+            report.fileTakesNew = reopened.getString(savedKey(49), "") == savedValue(49);
+            report.fileKeepsBoth = reopened.getInt("SAVED_KEY_CURRENT_MONEY", 0) == 100 &&
+                                   reopened.getString(savedKey(0), "") == savedValue(0);
         }
         ::_exit(::write(fds[1], &report, sizeof report) == sizeof report ? 0 : 3);
     }
@@ -274,12 +403,34 @@ TEST(RefusedSaveDuringPlay, AFullDiskMovesPlayIntoMemoryAndKeepsTheSave) {
     ASSERT_EQ(::read(fds[0], &report, sizeof report), static_cast<ssize_t>(sizeof report));
     ::close(fds[0]);
     ::waitpid(child, nullptr, 0);
-    if (!report.setUp) GTEST_SKIP() << "this machine cannot mount a tmpfs";
+    if (!report.setUp) GTEST_SKIP() << "this machine cannot set the case up";
     EXPECT_EQ(report.keptBefore, 1);
     EXPECT_EQ(report.keepsAfter, 0);
     EXPECT_EQ(report.readsBack, 1);
     EXPECT_EQ(report.oldValueReads, 1);
     EXPECT_EQ(report.fileKeepsOld, 1);
+    EXPECT_EQ(report.cameBack, 1);
+    EXPECT_EQ(report.fileTakesNew, 1);
+    EXPECT_EQ(report.fileKeepsBoth, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, RefusedDuringPlay,
+    ::testing::Values(
+        RefusalDuringPlay{"DiskFills", true,
+                          [](const std::string& data) {
+                              fillUp(data);
+                              return true;
+                          },
+                          [](const std::string& data) {
+                              fs::remove(data + "/filler");
+                              fs::remove(data + "/filler-tail");
+                          }},
+        // A second program holds the write lock (it writes, or forgot to
+        // commit): each write waits about a frame, then goes into memory.
+        RefusalDuringPlay{"WriteLockTaken", false,
+                          [](const std::string& data) { return holdWriteLock(data, false); },
+                          [](const std::string&) { releaseWriteLock(); }}),
+    [](const ::testing::TestParamInfo<RefusalDuringPlay>& info) { return std::string(info.param.name); });
 
 }  // namespace

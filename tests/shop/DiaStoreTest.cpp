@@ -174,7 +174,8 @@ TEST_F(DiaStoreTest, StoreEventWithoutAPurchaseIsLoggedAndIgnored) {
 // One row of the store table: steps as the player and the store take them,
 // and the dia in the save at the end (the save starts with 2).
 //   "buy N"        tap purchase button N, then OK (offer 3 is 20 dia, "velune_dia_1800")
-//   "EVENT P..."   the store reports EVENT for each product P ("velune_dia_" + P), in one frame
+//   "EVENT P..."   the store reports EVENT for each product P ("velune_dia_" + P), in one frame;
+//                  "EVENT" alone reports it once with no text, "EVENT forged" with a text naming no product
 //   "recover P"    the store restores a purchase of P
 //   "close"/"open" tap the store's close button / open the store again from the shop
 //   "restart"      the process ends and starts again with the same save, on the shop
@@ -218,7 +219,12 @@ protected:
                 {"cancel", "InAppPurchase_CancelPurchase"},   {"timeout", "InAppPurchase_PurchaseTimeOut"},
                 {"recover", "InAppPurchase_RecoverPurchase"}};
             ASSERT_TRUE(kEvents.count(verb)) << step;
-            while (words >> product) native(kEvents.at(verb), product == "forged" ? product : "velune_dia_" + product, 0);
+            bool named = false;
+            while (words >> product) {
+                native(kEvents.at(verb), product == "forged" ? product : "velune_dia_" + product, 0);
+                named = true;
+            }
+            if (!named) native(kEvents.at(verb), "", 0);  // the host sends no text
         }
         frames(2);
     }
@@ -251,7 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
         StoreSequence{"another_product_then_this_one", {"buy 3", "success 480", "success 1800"}, 22},
         StoreSequence{"duplicate_success", {"buy 3", "success 1800", "success 1800"}, 22},
         StoreSequence{"unsolicited_success", {"success 9800"}, 2},
-        StoreSequence{"success_naming_no_product", {"buy 3", "success forged"}, 2},
+        StoreSequence{"success_naming_no_product", {"buy 3", "success forged"}, 22},
+        StoreSequence{"success_with_no_text", {"buy 3", "success"}, 22},
+        StoreSequence{"success_with_no_text_and_nothing_pending", {"success"}, 2},
+        StoreSequence{"success_with_no_text_credits_the_latest_pending", {"buy 3", "timeout 1800", "buy 1", "success"}, 7},
+        StoreSequence{"successes_with_no_text_credit_each_pending_once",
+                      {"buy 3", "timeout 1800", "buy 1", "success", "success", "success"}, 27},
+        StoreSequence{"success_with_no_text_after_a_restart", {"buy 3", "restart", "success"}, 22},
+        StoreSequence{"success_with_no_text_after_the_store_closed",
+                      {"buy 3", "timeout", "close", "success"}, 22},
+        StoreSequence{"cancel_with_no_text_settles_the_latest",
+                      {"buy 3", "timeout 1800", "buy 1", "cancel", "success 480", "success 1800"}, 22},
+        StoreSequence{"fail_with_no_text_settles_the_latest",
+                      {"buy 3", "timeout 1800", "buy 1", "fail", "success"}, 22},
+        StoreSequence{"fail_naming_no_product", {"buy 3", "fail forged", "success 1800"}, 2},
+        StoreSequence{"timeout_with_no_text_settles_nothing", {"buy 3", "timeout", "success 1800"}, 22},
         StoreSequence{"restart_then_success_at_the_root", {"buy 3", "restart", "success 1800"}, 22},
         StoreSequence{"restart_then_success_in_the_store", {"buy 3", "restart", "open", "success 1800"}, 22},
         StoreSequence{"success_after_the_store_closed", {"buy 3", "timeout 1800", "close", "success 1800"}, 22},

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
+#include "engine/nodes/LabelBMFont.h"
 #include "engine/scene/Director.h"
 #include "ui/DialogTutorialView.h"
 #include "shop/PurchaseDiaView.h"
@@ -103,6 +105,67 @@ TEST_P(OfferRowTapTest, EachDiaOfferRowBuysItsOwnOfferFromTheStore) {
         frames(30);
         ASSERT_EQ(openView<PurchaseDiaView>(), nullptr);
     }
+}
+
+// The dia amount row `offer` of the store shows ("%d個"), or 0 without such a row.
+int drawnDiaOfRow(engine::Node* store, int offer) {
+    for (auto& child : store->getChildren()) {
+        auto* label = dynamic_cast<engine::LabelBMFont*>(child.get());
+        if (!label || child->getName() != LayoutInspector::offerRowName(offer)) continue;
+        const std::string& text = label->getString();
+        if (text.size() > 3 && text.compare(text.size() - 3, 3, "個") == 0) return std::atoi(text.c_str());
+    }
+    return 0;
+}
+
+TEST_P(OfferRowTapTest, APriceReportWhileTheStoreIsOpenRedrawsTheRowsThatSell) {
+    tapNode(shop_->getObject("diaButton"));
+    auto* store = openView<PurchaseDiaView>();
+    ASSERT_NE(store, nullptr);
+    ASSERT_EQ(drawnDiaOfRow(store, 1), 5);
+    const engine::Vec2 thirdRow = rowPixel(store, 3, 260);
+
+    // The store answers the price request again, with two products only.
+    native("InAppPurchase_GetInfoSuccess", "velune_dia_9800#a#¥10,216@velune_dia_840#a#¥900");
+    frames(1);
+    EXPECT_EQ(store->getOfferCount(), 2);
+    const int shown = drawnDiaOfRow(store, 1);
+    ASSERT_GT(shown, 0);
+    EXPECT_EQ(drawnDiaOfRow(store, 3), 0);
+
+    // Where the third row was, nothing is sold any more.
+    tapPixel(thirdRow);
+    frames(1);
+    EXPECT_EQ(childOf<ShoppingPurchaseConfirmView>(store), nullptr);
+
+    tapPixel(rowPixel(store, 1, 260));
+    frames(1);
+    confirm(store);
+    ASSERT_FALSE(host_->calls.empty());
+    EXPECT_EQ(host_->calls.back(), "execInAppPurchase " + PurchaseDiaView::storeProductIdForDia(shown));
+}
+
+TEST_P(OfferRowTapTest, AQuestionOpenWhenPricesChangeSellsTheOfferItNamed) {
+    tapNode(shop_->getObject("diaButton"));
+    auto* store = openView<PurchaseDiaView>();
+    ASSERT_NE(store, nullptr);
+    tapPixel(rowPixel(store, 1, 260));
+    frames(1);
+    auto* question = childOf<ShoppingPurchaseConfirmView>(store);
+    ASSERT_NE(question, nullptr);
+    auto* text = dynamic_cast<engine::LabelBMFont*>(question->getChildByTag(ShoppingPurchaseConfirmView::kMessageTag));
+    ASSERT_NE(text, nullptr);
+    EXPECT_NE(text->getString().find("ダイヤ5個"), std::string::npos) << text->getString();
+
+    native("InAppPurchase_GetInfoSuccess", "velune_dia_9800#a#¥10,216@velune_dia_840#a#¥900");
+    frames(1);
+    confirm(store);
+    EXPECT_EQ(host_->calls.back(), "execInAppPurchase velune_dia_480");
+    // The rows show the new list once the store is uncovered again.
+    native("InAppPurchase_CancelPurchase", "velune_dia_480");
+    frames(2);
+    EXPECT_EQ(store->getOfferCount(), 2);
+    EXPECT_EQ(drawnDiaOfRow(store, 3), 0);
 }
 
 TEST_P(OfferRowTapTest, EachHeartOfferRowBuysItsOwnHearts) {

@@ -102,6 +102,22 @@ TEST_F(PurchaseDialogsTest, LevelUpDialogOffersOkOnlyWhenTheHeartsReach) {
     }
 }
 
+TEST_F(PurchaseDialogsTest, TheLevelDialogFollowsHeartsThatChangeWhileItIsOpen) {
+    setCurrencies(30, 0);
+    openShop();
+    tapNode(shop_->getObject("button2"));
+    ASSERT_NE(levelDialog(), nullptr);
+    EXPECT_EQ(priceText(), "50必要(足りない)");
+    EXPECT_EQ(levelDialog()->getChildByTag(ShoppingPurchaseView::kOkButtonTag), nullptr);
+
+    PelkaGlobalData::addCurrentMoney(20);  // not through the dialog
+    frames(1);
+    EXPECT_EQ(priceText(), "50必要");
+    tapTag(levelDialog(), ShoppingPurchaseView::kOkButtonTag);
+    EXPECT_EQ(intOf("SAVED_KEY_ARCHIVE2"), 1);
+    EXPECT_EQ(intOf(SettingsKeys::kCurrentMoney), 0);
+}
+
 TEST_F(PurchaseDialogsTest, ClosingTheLevelDialogWithoutBuyingShowsTheWebViewsAgain) {
     setCurrencies(10, 0);
     openShop();

@@ -1,8 +1,11 @@
 #!/bin/bash
 # Makes every sound of the game under ASSETS_DIR/Sounds: short effects, the two music
-# loops and the band members' voices. Sounds are synthesised with sox (repeatable mode,
-# no dither, so every run gives the same samples) and encoded to mp3 with lame (mono,
-# 22.05 kHz), which SDL2_mixer plays.
+# loops and the band members' voices. Effects and music are synthesised with sox
+# (repeatable mode, no dither, so every run gives the same samples), the voices are read by
+# espeak-ng and shaped with sox; all are encoded to mp3 with lame (mono, 22.05 kHz), which
+# SDL2_mixer plays. Music and voices are encoded at 56 kbit/s or more: from that rate lame
+# writes the header that tells the decoder its start delay and end padding, so they decode
+# to their exact length (a loop without a gap, a voice without 50 ms of silence first).
 # Usage: tools/content/make_sounds.sh ASSETS_DIR
 set -euo pipefail
 
@@ -39,6 +42,21 @@ mix() {
         args+=(-v "$(awk "BEGIN{print ${part%%:*} * 0.4}")" "$TMP/${part#*:}.wav")
     done
     "${SOX[@]}" -m "${args[@]}" "$TMP/$name.wav"
+}
+
+# loop NAME: turns the mix $TMP/NAME.wav into a seamless loop of the same length. Two copies
+# are played back to back through a short room reverb, and one length is cut from the second
+# copy, starting 40 ms before it (in the fading tail of the last bar): it holds the reverb tail
+# of the bar before, as it does when the player loops it, so its last sample leads into its
+# first as any two neighbouring samples do, and the seam falls where the sound is quiet and
+# smooth rather than on the first beat's attack.
+loop() {
+    local name=$1 length lead
+    length=$(soxi -s "$TMP/$name.wav")
+    lead=$((RATE * 40 / 1000))
+    "${SOX[@]}" "$TMP/$name.wav" "$TMP/$name.wav" "$TMP/$name.twice.wav"
+    "${SOX[@]}" "$TMP/$name.twice.wav" "$TMP/$name.wet.wav" reverb 40 50 60 100 0 -4
+    "${SOX[@]}" "$TMP/$name.wet.wav" -c 1 "$TMP/$name.wav" remix 1 trim "$((length - lead))s" "${length}s"
 }
 
 # seq NAME STEP INSTRUMENT NOTES...: one note per step; "-" is a rest.
@@ -148,6 +166,7 @@ seq_track bgm_pad3 2 pad G4 G4 E4 F4 G4 G4 F4 G4
 drums bgm_drums $E k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.k.s.kks.
 drums bgm_hats $E hhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhhh
 mix bgm 0.55:bgm_melody 0.8:bgm_bass 0.22:bgm_pad1 0.22:bgm_pad2 0.22:bgm_pad3 0.7:bgm_drums 0.5:bgm_hats
+loop bgm
 encode bgm "$OUT/se_bgm.mp3" 56
 
 # Card draw: 100 bpm, mysterious A minor, eight bars of Am F G E Am F Dm E.
@@ -163,33 +182,63 @@ seq_track card_pad1 2.4 pad A3 A3 B3 B3 A3 A3 A3 B3
 seq_track card_pad2 2.4 pad E4 F4 D4 G#4 E4 F4 F4 G#4
 drums card_ticks $E h.h.hhh.h.h.hhh.h.h.hhh.h.h.hhh.h.h.hhh.h.h.hhh.h.h.hhh.h.h.hhhh
 mix card 0.5:card_arp 0.3:card_bell 0.8:card_bass 0.25:card_pad1 0.25:card_pad2 0.4:card_ticks
+loop card
 encode card "$OUT/se_randomcard.mp3" 56
 
 # ---------------------------------------------------------------- voices
-# Each member speaks in short pitched syllables, like the chatter of a game character.
+# Each member speaks six short lines in Japanese, read by espeak-ng's Japanese voice (kana
+# only: it has no kanji readings). A member's voice is one espeak variant (the formants),
+# a base pitch and speed, and a sox chain that shifts the pitch and shapes the timbre; a
+# take varies the base pitch a little so that no two lines sound read off one tone.
+# voice MEMBER NUMBER "TEXT": writes Sounds/voice/MEMBER/MEMBERNUMBER.mp3.
 voice() {
-    local member=$1 number=$2 base=$3
-    shift 3
-    local chain=()
-    local syl f1 f2 len
-    for syl in "$@"; do
-        IFS=/ read -r f1 f2 len <<<"$syl"
-        [ ${#chain[@]} -gt 0 ] && chain+=(: synth 0.04 sine 20 vol 0 :)
-        chain+=(synth "$len" sawtooth "$(awk "BEGIN{print $base * $f1}")-$(awk "BEGIN{print $base * $f2}")" \
-            bandpass 1100 900 lowpass 2600 tremolo 24 20 fade 0.02 "$len" 0.06)
-    done
+    local member=$1 number=$2 text=$3
+    local variant pitch speed shape
+    case $member in
+        # the singer: a bright high girl's voice, quick and lively
+        miro) variant=f4 pitch=80 speed=165 shape=(pitch 420 highpass 180 treble 4 3000) ;;
+        # the guitarist: a young man's even voice, few words, unhurried
+        tesul) variant=m3 pitch=50 speed=140 shape=(pitch 330 highpass 120 lowpass 6000 equalizer 1800 1.2q 3) ;;
+        # the drummer: a low, loud, pressed voice, fast
+        brevon) variant=m1 pitch=46 speed=178 shape=(pitch -30 bass 5 180 compand 0.01,0.2 -60,-60,-30,-16,0,-6 0 highpass 70) ;;
+        # the bassist: a soft, breathy, slow voice, darker than the singer's
+        quilo) variant=f2 pitch=44 speed=118 shape=(pitch 60 lowpass 4800 bass 3 250 highpass 110) ;;
+        *) echo "unknown member $member" >&2; exit 1 ;;
+    esac
+    pitch=$((pitch + (number * 7) % 13 - 6))
+    espeak-ng -v "ja+$variant" -p "$pitch" -s "$speed" -w "$TMP/v_raw.wav" "$text"
+    # espeak writes 22.05 kHz mono; trim its leading and trailing silence, keep 60 ms either side
+    "${SOX[@]}" "$TMP/v_raw.wav" -r $RATE -c 1 "$TMP/v_trim.wav" gain -8 "${shape[@]}" \
+        silence 1 0.01 0.3% reverse silence 1 0.01 0.3% reverse pad 0.06 0.08
+    "${SOX[@]}" "$TMP/v_trim.wav" "$TMP/v_$member$number.wav" fade 0.01 -0 0.03
     mkdir -p "$OUT/voice/$member"
-    synth "v_$member$number" "${chain[@]}"
-    encode "v_$member$number" "$OUT/voice/$member/$member$number.mp3" 40
+    encode "v_$member$number" "$OUT/voice/$member/$member$number.mp3" 56
 }
 
-for member in miro:330 tesul:200 brevon:150 quilo:240; do
-    name=${member%%:*}
-    base=${member#*:}
-    voice "$name" 1 "$base" 1.0/1.2/0.14 1.2/1.0/0.2
-    voice "$name" 2 "$base" 1.1/1.3/0.1 1.3/1.3/0.1 1.4/1.1/0.22
-    voice "$name" 3 "$base" 0.9/1.0/0.16 1.0/0.8/0.26
-    voice "$name" 4 "$base" 1.2/1.5/0.12 1.0/1.0/0.1 1.2/1.6/0.2
-    voice "$name" 5 "$base" 1.3/1.1/0.12 1.1/1.3/0.12 1.3/1.1/0.12 1.2/0.9/0.24
-    voice "$name" 6 "$base" 1.0/1.0/0.1 1.5/1.8/0.3
-done
+voice miro 1 "やっほー！ミロだよ！"
+voice miro 2 "いっしょに、うたおう！"
+voice miro 3 "えへへ、ほんとにありがとう！"
+voice miro 4 "きょうも、げんきいっぱい、いってみよー！"
+voice miro 5 "みんなー、いくよー！さいこうのステージにしようね！"
+voice miro 6 "このうたを、みんなのこころにとどけー！"
+
+voice tesul 1 "テスル。よろしく。"
+voice tesul 2 "いいおとだ。"
+voice tesul 3 "チューニングは、かんぺきだ。"
+voice tesul 4 "つぎのリフ、きいてくれ。"
+voice tesul 5 "ふっ、わるくない。もういっかい、いくか。"
+voice tesul 6 "ほんきを、だすぞ。"
+
+voice brevon 1 "よっしゃあ！ブレヴォンさまの、とうじょうだ！"
+voice brevon 2 "ビートは、まかせろ！"
+voice brevon 3 "はらへったー！カレー、おおもりで！"
+voice brevon 4 "ワン、ツー、スリー、フォー！"
+voice brevon 5 "もっと、もりあがっていこうぜ！"
+voice brevon 6 "これが、おれのリズムだ！"
+
+voice quilo 1 "キーロです。のんびり、いこうね。"
+voice quilo 2 "ふぁあ、ちょっと、ねむいな"
+voice quilo 3 "ひくいおとって、すき。"
+voice quilo 4 "おやつ、はんぶんこ、しよう。"
+voice quilo 5 "いいかんじだね。このまま、いこう。"
+voice quilo 6 "ずっと、ささえてるよ。"

@@ -25,10 +25,25 @@ public class VeluneCard {
     /** Delivers a host event to the library's callback object. */
     public static native void onSingletonCallBack(long callBackObject, String name, String text, int value);
 
-    /** One outcome event per purchase, its text the product id asked for (docs/store-purchases.md). */
+    private static boolean successWithoutText;
+
+    /**
+     * Whether the store's success names no product (an empty text), as a host
+     * may send it; otherwise its text is the product id asked for. Both forms
+     * are credited (docs/store-purchases.md).
+     */
+    public static synchronized void answerSuccessWithoutText(boolean without) {
+        successWithoutText = without;
+    }
+
+    /** One outcome event per purchase. */
     public void execInAppPurchase(String storeProductId) {
         HostRecorder.record("execInAppPurchase", storeProductId);
-        HostRecorder.sendLater("InAppPurchase_PurchaseSuccess", storeProductId, 0);
+        boolean withoutText;
+        synchronized (VeluneCard.class) {
+            withoutText = successWithoutText;
+        }
+        HostRecorder.sendLater("InAppPurchase_PurchaseSuccess", withoutText ? "" : storeProductId, 0);
     }
 
     public void getPurchaseItemInfoListAsync(String productIds) {

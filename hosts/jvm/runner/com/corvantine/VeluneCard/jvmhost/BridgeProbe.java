@@ -42,6 +42,9 @@ public final class BridgeProbe {
 
     public static native void startPurchase(byte[] storeProductId);
 
+    /** Starts a purchase as the dia store does: noted as pending by the game, then asked of the host. */
+    public static native void startStorePurchase(byte[] storeProductId);
+
     /** Starts a purchase from a thread the library starts itself; true when that thread ran. */
     public static native boolean startPurchaseFromNativeThread(byte[] storeProductId);
 

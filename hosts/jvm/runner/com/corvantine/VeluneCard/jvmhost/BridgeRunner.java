@@ -169,7 +169,17 @@ public final class BridgeRunner {
         frames(5);
         check(BridgeProbe.settingInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", -1) == dia + 5,
                 "a restored purchase of velune_dia_480 credits 5 dia");
-        check(logOf(BridgeProbe.takeLog()).contains("native_callback InAppPurchase_GetInfoSuccess_"),
+
+        // A store whose success names no product: the purchase started is credited all the same.
+        VeluneCard.answerSuccessWithoutText(true);
+        BridgeProbe.startStorePurchase(utf8("velune_dia_1800"));
+        frames(5);
+        VeluneCard.answerSuccessWithoutText(false);
+        check(BridgeProbe.settingInt("SAVED_KEY_CURRENT_PURCHASE_ITEM", -1) == dia + 25,
+                "a success with no text credits the purchase started, velune_dia_1800 (20 dia)");
+        String log = logOf(BridgeProbe.takeLog());
+        check(log.contains("native_callback InAppPurchase_PurchaseSuccess__0"), "the stand-in's success had no text");
+        check(log.contains("native_callback InAppPurchase_GetInfoSuccess_"),
                 "the root scene received the price report");
     }
 
