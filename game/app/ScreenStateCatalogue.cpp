@@ -106,7 +106,7 @@ void setAllCards() {
 
 // The tab bar's button of a scene (0 to 3), tapped; the card draw (7) has no tab.
 ScreenStep scene(int number) {
-    if (number >= 0 && number <= 3) return ScreenStep::tap("PelkaButtonListView#10003|MenuItemSprite#" + std::to_string(number + 1));
+    if (number >= 0 && number <= 3) return ScreenStep::tap(std::string(LayoutInspector::kTabBarName) + "#10003|MenuItemSprite#" + std::to_string(number + 1));
     return ScreenStep::run([number](RootScene& root) { root.changeScene(number); });
 }
 ScreenStep storePrices() {
@@ -133,6 +133,27 @@ ScreenStep tapFirstBookRow() {
 ScreenStep message(int number) {
     return ScreenStep::run([number](RootScene& root) { root.onDialogMsg(number); });
 }
+// A tutorial shown as the game shows it the first time (the save has seen them all).
+ScreenStep tutorial(int number) {
+    return ScreenStep::run([number](RootScene& root) {
+        setInt(SettingsKeys::numbered(SettingsKeys::kTutorial, number), 0);
+        root.onTutorialEvent(number);
+    });
+}
+
+// The screen each message of the tutorial master appears over (scene
+// numbers as the tab bar's), and each text tutorial's.
+struct Appearance {
+    int number;
+    int scene;
+};
+constexpr Appearance kMessages[] = {
+    {6, 1},  {7, 0},  {11, 0}, {13, 0}, {14, 1}, {15, 1}, {16, 1}, {17, 1}, {18, 1}, {19, 2}, {20, 1},
+    {22, 1}, {23, 2}, {24, 0}, {25, 0}, {26, 0}, {28, 2}, {29, 2}, {30, 2}, {31, 2}, {32, 1}, {33, 3},
+    {35, 3}, {36, 0}, {37, 0}, {38, 2}, {39, 0}, {40, 2}, {41, 2}, {42, 2}, {43, 3}, {44, 2}, {45, 2},
+    {46, 0},
+};
+constexpr Appearance kTextTutorials[] = {{2, 0}, {3, 0}, {4, 1}, {5, 1}, {9, 0}, {12, 2}, {27, 1}};
 
 std::vector<ScreenState> buildStates() {
     using S = ScreenStep;
@@ -178,6 +199,19 @@ std::vector<ScreenState> buildStates() {
     add("creation-hint-list-end", [] { playedSave(30, 10, 5); }, {scene(1), S::tap("hintButton"), S::listToEnd()});
     add("creation-hint-list-four-materials", [] { playedSave(30, 30, 0); }, {scene(1), S::tap("hintButton")});
 
+    // A composition of three, three, none and three (no such recipe): the
+    // failed picture, then the scene after it.
+    auto failedComposition = [] {
+        return ScreenStep::run([](RootScene& root) {
+            for (int type = 1; type <= 4; ++type)
+                for (int i = 0; i < (type == 3 ? 0 : 3); ++i)
+                    if (BaseScene* creation = root.getCurrentScene())
+                        creation->eventFromView("onIncMaterial", Value(type));
+        });
+    };
+    add("creation-failed", midGame, {scene(1), failedComposition(), S::tap("createButton"), S::wait(90)});
+    add("creation-after-failure", midGame, {scene(1), failedComposition(), S::tap("createButton"), S::wait(200)});
+
     // --- the card draw of a later evolution
     add("evolution", midGame, {scene(7), S::wait(400)});
     add("evolution-gacha-confirm", midGame, {scene(7), S::wait(400), S::tap("gachaButton0")});
@@ -222,8 +256,29 @@ std::vector<ScreenState> buildStates() {
         setAllCards();
         setText(SettingsKeys::kClearCode, "VELUNE-2026-ABCDEFGHJKLMNP");
     }, {scene(3)});
+    // The longest code the answer may give: 64 bytes, the widest letters.
+    add("info-clear-code-longest", [] {
+        midGame();
+        setAllCards();
+        setText(SettingsKeys::kClearCode, std::string(64, 'W'));
+    }, {scene(3)});
+    add("info-clear-code-longest-japanese", [] {
+        midGame();
+        setAllCards();
+        std::string code;
+        for (int i = 0; i < 21; ++i) code += "鍵";  // 63 bytes
+        setText(SettingsKeys::kClearCode, code + "W");
+    }, {scene(3)});
     add("info-message-34", midGame, {scene(3), message(34)});
     // The clear prize asked for with the event server out of reach.
+    // --- every message and text tutorial over the screen it appears on
+    for (const Appearance& m : kMessages)
+        add("message-" + std::to_string(m.number), midGame, {scene(m.scene), message(m.number), S::wait(30)});
+    for (const Appearance& t : kTextTutorials)
+        add("tutorial-" + std::to_string(t.number), midGame, {scene(t.scene), tutorial(t.number), S::wait(30)});
+    // The product strip's tutorial, over the strip; the card draw's, over the draw.
+    add("tutorial-8", midGame, {S::tap("feedButton"), tutorial(8), S::wait(30)});
+    add("tutorial-10", midGame, {scene(7), S::wait(400), tutorial(10), S::wait(30)});
     add("info-clear-code-failed", [] {
         midGame();
         setAllCards();
@@ -240,6 +295,7 @@ const std::vector<ScreenState>& ScreenStateCatalogue::all() {
 }
 
 const std::vector<engine::Size>& ScreenStateCatalogue::screenSizes() {
-    static const std::vector<engine::Size> sizes = {{640, 960}, {720, 1280}, {1080, 2340}};
+    static const std::vector<engine::Size> sizes = {{640, 960},  {720, 1280}, {1080, 2340},
+                                                           {768, 1024}, {1440, 3200}};
     return sizes;
 }

@@ -136,9 +136,15 @@ void PelkaGlobalData::init() {
 
 // --- window and layout
 
+float PelkaGlobalData::fittedLayoutScale(engine::Size window) {
+    const float byWidth = window.width / kDesignWidth;
+    if (window.height <= 0) return byWidth;
+    return std::min(byWidth, window.height / kDesignHeight);
+}
+
 engine::Size PelkaGlobalData::getWinSize() {
-    float width = windowSize().width;
-    return {width, 1.5f * width};
+    float s = fittedLayoutScale(windowSize());
+    return {kDesignWidth * s, kDesignHeight * s};
 }
 
 void PelkaGlobalData::windowChanged() {
@@ -147,11 +153,12 @@ void PelkaGlobalData::windowChanged() {
 
 void PelkaGlobalData::computeLayout() {
     engine::Size window = windowSize();
-    float width = window.width;
-    layoutScale = width / kDesignWidth;
-    layoutScaleX = width / kDesignWidth;
-    layoutScaleY = 1.5f * width / kDesignHeight;
-    layoutOffset = engine::Vec2(0, std::trunc(window.height - 1.5f * width) * 0.5f);
+    float s = fittedLayoutScale(window);
+    layoutScale = s;
+    layoutScaleX = s;
+    layoutScaleY = s;
+    layoutOffset = engine::Vec2(std::trunc(window.width - kDesignWidth * s) * 0.5f,
+                                std::trunc(window.height - kDesignHeight * s) * 0.5f);
 }
 
 void PelkaGlobalData::setRootScene(engine::Node* rootScene) { rootScene_ = rootScene; }

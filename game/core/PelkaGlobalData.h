@@ -37,13 +37,21 @@ public:
     static void reset();
 
     // --- window and layout (design grid of 320 x 480 units)
-    // (W, 1.5 W) with W the window width in points; needs no singleton.
+    // The grid fits the window: by its width on a window 2:3 or taller (s =
+    // W / 320), by its height on a wider one (s = H / 480), where the grid
+    // stands in the middle and the backdrops go on at its sides.
+    static float fittedLayoutScale(engine::Size window);
+    // The area the grid covers, (320 s, 480 s): (W, 1.5 W) on a window 2:3 or
+    // taller; needs no singleton.
     static engine::Size getWinSize();
 
-    float layoutScale = 1;   // W / 320
-    float layoutScaleX = 1;  // W / 320
-    float layoutScaleY = 1;  // 1.5 W / 480
-    engine::Vec2 layoutOffset;  // (0, trunc(H - 1.5 W) * 0.5)
+    float layoutScale = 1;   // s
+    float layoutScaleX = 1;  // s
+    float layoutScaleY = 1;  // s
+    // (trunc(W - 320 s) / 2, trunc(H - 480 s) / 2): (0, trunc(H - 1.5 W) / 2)
+    // on a tall window, whose grid stands on the bottom edge; (left margin, 0)
+    // on a wide one, whose grid is drawn that far from the left edge.
+    engine::Vec2 layoutOffset;
     // The window changed size: the layout values above again, as a start at
     // the new size computes them (nothing when there is no singleton yet).
     static void windowChanged();

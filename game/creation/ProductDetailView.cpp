@@ -85,7 +85,8 @@ bool ProductDetailView::initWithParamParent(const Value& record, PelkaCallBack* 
     if (RefPtr<engine::Menu> close = ViewHelper::createImageButtonAsSingle(
             kCloseButtonPicture, [this](engine::Node*) { onCloseProductDetailView(); })) {
         ViewHelper::setScale(close, 113.4f, 56.7f);
-        float closeY = static_cast<float>(static_cast<int>(PelkaUtil::convert480HeightToScreenHeight(90) - 90) + 100);
+        // Its lower edge clears the banner's top (50) by one unit.
+        float closeY = static_cast<float>(static_cast<int>(PelkaUtil::convert480HeightToScreenHeight(90) - 90) + 108);
         ViewHelper::setCenterAsHalfAnchor(close, 225, closeY);
         addChild(close, 1, kCloseButtonTag);
     }

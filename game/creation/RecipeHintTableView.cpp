@@ -29,6 +29,7 @@ constexpr float kFirstCellFactor = 2.5f;
 // four-material first row stays shorter than the list.
 constexpr int kFirstCellExtra = static_cast<int>(kFirstCellFactor * kHiddenCellHeight) - kHiddenCellHeight;
 constexpr float kListBottom = 125;  // design units above the screen's bottom: the list's lower edge
+constexpr float kListTopGap = 40;   // design units below the screen's top: the currency displays' band
 constexpr std::uint32_t kNotCreatedKeyBase = 20000;
 
 bool isStored(const char* key, int id, int kind) {
@@ -57,7 +58,8 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
     RefPtr<engine::Sprite> frame = engine::Sprite::create("Images/recipe/recoding_frame.png");
     // Up to the screen's top on tall screens too, so the scene does not show through.
     const float taller = std::max(0.0f, ScreenLayout::screenTopInDesignUnits() - 480);
-    ViewHelper::setScale(frame, 320, 668 + taller);
+    // Across the whole width of a screen wider than the grid too.
+    ViewHelper::setScale(frame, std::max(320.0f, ScreenLayout::screenWidthInDesignUnits()), 668 + taller);
     ViewHelper::setCenterAsHalfAnchor(frame, 160, 190 + taller / 2);
     addChild(frame, 0, kFrameTag);
 
@@ -67,7 +69,7 @@ bool RecipeHintTableView::initWithParamParent(const Value&, PelkaCallBack* liste
     setContentSize(win);
     // The rows show between the header and the sort and close buttons.
     RefPtr<engine::TableView> table = engine::TableView::create(
-        this, {win.width, win.height - 80 - kListBottom * s}, engine::ScrollDirection::Vertical);
+        this, {win.width, win.height - (kListTopGap + kListBottom) * s}, engine::ScrollDirection::Vertical);
     table->setDelegate(this);
     table->setPosition(0, kListBottom * s);
     addChild(table, 1, kTableTag);

@@ -43,7 +43,8 @@ bool EvolveCharaConfirmView::initWithParamParent(const Value& record, PelkaCallB
     if (RefPtr<engine::Sprite> shade = ViewHelper::createScreenShade(128)) addChild(shade);
 
     RefPtr<engine::Sprite> window = engine::Sprite::create(kWindowPicture);
-    window->setOpacity(200);
+    // Opaque: at 200 the scene's title under the window showed through it.
+    window->setOpacity(255);
     ViewHelper::setScale(window, 400, 270);
     ViewHelper::setCenterAsHalfAnchor(window, 160, windowY);
     addChild(window, 0, kWindowTag);

@@ -28,6 +28,7 @@
 #include "field/UsePuchaseItemConfirmView.h"
 #include "ui/CurrentMoneyView.h"
 #include "ui/CurrentPurchaseItemView.h"
+#include "ui/LayoutInspector.h"
 #include "ui/OutsideAddresses.h"
 #include "ui/RootScene.h"
 #include "ui/ViewHelper.h"
@@ -115,6 +116,7 @@ bool GameScene::initWithParent(BaseScene* rootScene) {
     if (charaView) {
         charaView->reCreateChara(chara);
         charaView->drawChara(false);
+        fitCharaBetweenWidgets(*charaView);
     }
     updateCharaExpInfo();
 
@@ -275,6 +277,17 @@ void GameScene::afterEvolution() {
 
 void GameScene::toRoot(const std::string& name, const Value& object) {
     if (BaseScene* root = getRootScene()) root->eventFromView(name, object);
+}
+
+void GameScene::fitCharaBetweenWidgets(MainCharacterView& charaView) {
+    // Above the tab bar (its buttons end 111 units up), below the displays
+    // at the top, clear of the live button.
+    float ceiling = 1e9f;
+    for (const char* name : {"expBar", "currentMoney", "currentPurchaseItem"})
+        if (Node* widget = getObject(name)) ceiling = std::min(ceiling, LayoutInspector::screenBox(widget).origin.y);
+    Node* feed = getObject("feedButton");
+    const float s = ViewHelper::layoutScale();
+    charaView.fitBetween(112 * s, ceiling - s, feed ? LayoutInspector::drawnBox(feed) : engine::Rect());
 }
 
 MainCharacterView* GameScene::getCharaView() const { return getObjectAs<MainCharacterView>("charaView"); }
@@ -438,7 +451,7 @@ void GameScene::execHitCheck(const engine::Touch& touch) {
     if (isSelectingProduct_ || isCharaEvolved_) return;
     PelkaGlobalData* data = PelkaGlobalData::sharedManager();
     engine::Vec2 gl = touch.getLocation();
-    engine::Vec2 point{gl.x / data->layoutScaleX, gl.y / data->layoutScaleY};
+    engine::Vec2 point{(gl.x - data->layoutOffset.x) / data->layoutScaleX, gl.y / data->layoutScaleY};
     for (auto& child : childrenOf(getObject("huntBaseView"))) {
         auto* target = dynamic_cast<HuntTargetView*>(child.get());
         if (target && target->hitRect().containsPoint(point)) target->onPicked();

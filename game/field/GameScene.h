@@ -127,6 +127,7 @@ protected:
 private:
     engine::RefPtr<engine::Node> createFieldLayer(bool coloured);
     void buildWidgets();
+    void fitCharaBetweenWidgets(MainCharacterView& charaView);
     void restoreHuntTargets();
     void restorePlates();
     void afterEvolution();

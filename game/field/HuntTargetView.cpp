@@ -10,6 +10,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "field/GameScene.h"
+#include "field/MainCharacterView.h"
+#include "ui/LayoutInspector.h"
 #include "ui/ViewHelper.h"
 
 #include <cmath>
@@ -91,7 +93,19 @@ void HuntTargetView::reCalcPos() {
     }
     basePos_.x += randomJitter();
     basePos_.y += randomJitter();
-    basePos_.y = PelkaUtil::convert480HeightToScreenHeight(basePos_.y);
+    MainCharacterView* card = parent_ ? parent_->getCharaView() : nullptr;
+    engine::Node* face = card ? card->getChildByTag(MainCharacterView::kPictureTag) : nullptr;
+    if ((sizeType == 2 || sizeType == 3) && face) {
+        // Over a square or wide card the rows keep their place on its face
+        // (their share of its height on a 2:3 screen), so they stay off its
+        // name plate on a tall screen and over a card fitted smaller.
+        const float writtenBottom = sizeType == 3 ? 107 : 155.5f, writtenHeight = sizeType == 3 ? 310 : 253;
+        const engine::Rect box = LayoutInspector::screenBox(face);
+        const float s = ViewHelper::layoutScale();
+        basePos_.y = box.origin.y / s + (basePos_.y - writtenBottom) / writtenHeight * (box.size.height / s);
+    } else {
+        basePos_.y = PelkaUtil::convert480HeightToScreenHeight(basePos_.y);
+    }
     ViewHelper::setOriginWithOutAnchor(this, basePos_.x, basePos_.y);
 }
 

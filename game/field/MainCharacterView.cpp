@@ -11,6 +11,8 @@
 #include "engine/base/Log.h"
 #include "engine/nodes/Sprite.h"
 #include "field/GameScene.h"
+#include "ui/LayoutInspector.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -68,6 +70,43 @@ void MainCharacterView::reCreateChara(const Value& record) {
 
     int level = PelkaUtil::getIntValueUserDefault(SettingsKeys::kCurrentPlayerLv);
     expCap_ = ExternalShareManager::sharedManager()->getExpCap(level, rareLv_);
+}
+
+void MainCharacterView::fitBetween(float floor, float ceiling, const engine::Rect& keepClear) {
+    Node* picture = getChildByTag(kPictureTag);
+    if (!picture || ceiling <= floor) return;
+    const engine::Rect box = LayoutInspector::screenBox(picture);
+    if (box.size.width <= 0 || box.size.height <= 0) return;
+    const float gridRight = ScreenLayout::gridLeftInPoints() + PelkaGlobalData::getWinSize().width;
+    const float margin = ViewHelper::layoutScale();  // one unit
+    // Either beside the button (right of it, up to the grid's right edge) or
+    // above it, whichever leaves the card larger.
+    auto fits = [&](float bottom, float left) {
+        float k = std::min({1.0f, (ceiling - bottom) / box.size.height, (gridRight - margin - left) / box.size.width});
+        return std::max(0.0f, k);
+    };
+    const bool overlapsButton = box.intersects(keepClear);
+    float k = fits(floor, overlapsButton ? keepClear.origin.x + keepClear.size.width + margin : box.origin.x);
+    float minLeft = overlapsButton ? keepClear.origin.x + keepClear.size.width + margin : -1e9f;
+    float minBottom = floor;
+    if (overlapsButton) {
+        const float above = keepClear.origin.y + keepClear.size.height + margin;
+        float kAbove = fits(above, box.origin.x);
+        if (kAbove > k) {
+            k = kAbove;
+            minLeft = -1e9f;
+            minBottom = above;
+        }
+    }
+    // The box scaled about its middle, then moved into the free area.
+    const float w = box.size.width * k, h = box.size.height * k;
+    float x = box.origin.x + (box.size.width - w) / 2, y = box.origin.y + (box.size.height - h) / 2;
+    x = std::min(std::max(x, minLeft), gridRight - margin - w);
+    y = std::min(std::max(y, minBottom), ceiling - h);
+    if (k >= 1 && x == box.origin.x && y == box.origin.y) return;
+    setScale(getScaleX() * k);
+    const engine::Rect scaled = LayoutInspector::screenBox(picture);
+    setPosition(getPosition() + engine::Vec2(x - scaled.origin.x, y - scaled.origin.y));
 }
 
 void MainCharacterView::drawChara(bool fade) {

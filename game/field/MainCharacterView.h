@@ -28,6 +28,12 @@ public:
     void reCreateChara(const engine::Value& record);
     // Shows the card, fading it in over 0.2 s when asked.
     void drawChara(bool fade);
+    // Shrinks the card (the whole view, about its picture's middle) and moves
+    // it as little as needed so that its picture lies between `floor` and
+    // `ceiling` and clear of `keepClear` (window points): the tab bar below,
+    // the currency displays above, the live button at its lower left. A card
+    // that already fits keeps its written size and place.
+    void fitBetween(float floor, float ceiling, const engine::Rect& keepClear);
     // Adds the product's experience (doubled during the share boost), stores
     // the card, and reports the gain and, at the cap, the evolution.
     void execEatEvent(int productId);

@@ -19,6 +19,13 @@
 using engine::RefPtr;
 using engine::Value;
 
+namespace {
+// The close and recover buttons stand this much higher than written, so that
+// their lower edges clear the first row's product pictures (they covered
+// their tops by up to 7 units).
+constexpr float kButtonsLift = 8;
+}  // namespace
+
 RefPtr<ProductsSideTableView> ProductsSideTableView::createWithParamParent(const Value& record,
                                                                            PelkaCallBack* callBack) {
     RefPtr<ProductsSideTableView> view(new ProductsSideTableView());
@@ -61,17 +68,17 @@ bool ProductsSideTableView::initWithParamParent(const Value&, PelkaCallBack* cal
     RefPtr<engine::Menu> close = ViewHelper::createImageButtonAsSingle(
         "Images/main/farm_feed_cancel.png", [this](engine::Node*) { onCancelProductsSelect(); });
     ViewHelper::setScale(close, 110, 50);
-    ViewHelper::setOrigin(close, 400, 345);
+    ViewHelper::setOrigin(close, 400, kButtonsLift + 345);
     addChild(close, 2, kCloseButtonTag);
-    engine::Vec2 closeTo = ViewHelper::getScalePos(258, 345);
+    engine::Vec2 closeTo = ViewHelper::getScalePos(258, kButtonsLift + 345);
     ViewHelper::viewMove(close, 0.2f, closeTo.x, closeTo.y);
 
     RefPtr<engine::Menu> recover = ViewHelper::createImageButtonAsSingle(
         "Images/main/farm_recover_button.png", [this](engine::Node*) { onUseDiaForRecover(); });
     ViewHelper::setScale(recover, 143, 60);
-    ViewHelper::setOrigin(recover, -400, 355);
+    ViewHelper::setOrigin(recover, -400, kButtonsLift + 355);
     addChild(recover, 2, kRecoverButtonTag);
-    engine::Vec2 recoverTo = ViewHelper::getScalePos(76, 355);
+    engine::Vec2 recoverTo = ViewHelper::getScalePos(76, kButtonsLift + 355);
     ViewHelper::viewMove(recover, 0.2f, recoverTo.x, recoverTo.y);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "info/DictionaryListView.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "core/PelkaGlobalData.h"
@@ -14,6 +15,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/MenuItem.h"
 #include "engine/nodes/Sprite.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -30,6 +32,12 @@ constexpr float kColumnStep = 103;
 constexpr float kFirstColumnX = 57;
 constexpr float kColumnLimitX = 310;
 constexpr float kRowStep = 117;
+// A cell's picture above its name plate, both within a row's step: the
+// pictures 0.86 of the written size about a middle 2.9 units higher, the plate
+// 36 units high instead of 45 and 1 unit lower, so the plate covers neither
+// its own picture's lower edge nor the next row's top.
+constexpr float kPictureMiddleY = 29.5f;
+constexpr float kPlateMiddleY = -29;
 const engine::Color3B kUncollectedPlateTint{160, 160, 160};
 const engine::Color3B kPageLabelColour{255, 200, 200};
 
@@ -122,8 +130,9 @@ void DictionaryListView::drawDictionary() {
     // The info scene's night sky, dimmed, over the whole screen (not plain black).
     if (auto backdrop = engine::Sprite::create("Images/info/info_bg.jpg")) {
         float top = screenHeight(568);
-        ViewHelper::setScale(backdrop, 320, top + 60);
-        ViewHelper::setOrigin(backdrop, 0, top);
+        // Across the whole width of a screen wider than the grid too.
+        ViewHelper::setScale(backdrop, std::max(320.0f, ScreenLayout::screenWidthInDesignUnits()), top + 60);
+        ViewHelper::setOrigin(backdrop, std::min(0.0f, ScreenLayout::screenLeftInDesignUnits()), top);
         backdrop->setColor(kBackdropTint);
         addChild(backdrop);
     } else if (auto paper = ViewHelper::createCommonBgPaper()) {
@@ -162,7 +171,8 @@ void DictionaryListView::drawDictionary() {
         ViewHelper::setCenterAsHalfAnchor(label, 277, screenHeight(470));
         addChild(label, 0, kPageLabelTag);
     }
-    addButton("closeButton", "Images/util/button_tape/tape_button_close.png", {180, b + 68}, {100, 50},
+    // Its lower edge clears the banner's top (50) by one unit.
+    addButton("closeButton", "Images/util/button_tape/tape_button_close.png", {180, b + 76}, {100, 50},
               engine::Node::kInvalidTag, nullptr);
 }
 
@@ -193,12 +203,12 @@ void DictionaryListView::addCell(int slot, const Value& row, Vec2 centre) {
             size = 11;
         }
     }
-    if (auto plate = centredPicture("Images/util/common_window.png", 35, -28, 100, 45)) {
+    if (auto plate = centredPicture("Images/util/common_window.png", 35, kPlateMiddleY, 100, 36)) {
         if (!collected) plate->setColor(kUncollectedPlateTint);
         cell->addChild(plate);
     }
     if (auto label = ViewHelper::createTextLabel(name, 1, engine::Color3B::white(), size)) {
-        ViewHelper::setCenter(label, 35, -28);
+        ViewHelper::setCenter(label, 35, kPlateMiddleY);
         cell->addChild(label);
     }
 
@@ -211,7 +221,7 @@ void DictionaryListView::addCell(int slot, const Value& row, Vec2 centre) {
 void DictionaryListView::addEntryPicture(engine::Node* cell, const Value& row, bool collected) {
     bool cards = drawType_ == kDrawTypeCards;
     if (!collected) {
-        auto picture = cards ? centredPicture("Images/util/hatena_icon_300.png", 35, 26.6f, 79, 92)
+        auto picture = cards ? centredPicture("Images/util/hatena_icon_300.png", 35, kPictureMiddleY, 68, 79)
                              : centredPicture("Images/util/common_hatena.png", 35, 26.6f, 70, 70);
         if (picture) cell->addChild(picture);
         return;
@@ -219,7 +229,7 @@ void DictionaryListView::addEntryPicture(engine::Node* cell, const Value& row, b
     int id = rowId(row);
     if (!cards) {
         if (auto picture = ProductImageView::createProductImageFromId(id, ProductImageView::kDrawTypeDictionary)) {
-            ViewHelper::setCenter(picture, 35, 21);
+            ViewHelper::setCenter(picture, 35, 25);
             cell->addChild(picture);
         }
         return;
@@ -227,10 +237,10 @@ void DictionaryListView::addEntryPicture(engine::Node* cell, const Value& row, b
     RefPtr<engine::Sprite> picture = engine::Sprite::create(PelkaGlobalData::createCharaImagePath(id, rowClass(row)));
     if (!picture) return;
     if (PelkaGlobalData::calcCardSizeType(picture.get()) == 1)
-        ViewHelper::setScale(picture, 65, 84);
+        ViewHelper::setScale(picture, 56, 72);
     else
         ViewHelper::setScale(picture, 88, 68);
-    ViewHelper::setCenterAsHalfAnchor(picture, 35, 26.6f);
+    ViewHelper::setCenterAsHalfAnchor(picture, 35, kPictureMiddleY);
     cell->addChild(picture);
 }
 

@@ -1,5 +1,6 @@
 #include "info/InfoScene.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "bridge/PelkaWebView.h"
@@ -127,7 +128,7 @@ void InfoScene::addClearCodeWindow() {
         addObject("clearCodeTitle", title);
     }
     if (auto content = ViewHelper::createTextLabel(kPlaceholderCode, 1, engine::Color3B::white(), 14)) {
-        ViewHelper::setCenterAsHalfAnchor(content, 160, 160);
+        ViewHelper::setCenterAsHalfAnchor(content, 160, 157);
         content->setVisible(false);
         addChild(content);
         addObject("clearCodeContent", content);
@@ -250,13 +251,31 @@ void InfoScene::getClearCodeDone(const engine::HttpResponse& response) {
     }
 }
 
+void InfoScene::fitClearCode(engine::LabelTTF& content, const std::string& code) {
+    // The window holds the longest code the answer may give (64 bytes): a
+    // code wider than the window goes on two lines, broken between
+    // characters, and the text shrinks until both fit under the title.
+    constexpr float kMaxWidth = 280, kMaxHeight = 30;
+    const float s = ViewHelper::layoutScale();
+    content.setScale(1);
+    content.setString(code);
+    if (content.getContentSize().width > kMaxWidth * s) {
+        size_t middle = code.size() / 2;
+        while (middle > 0 && (static_cast<unsigned char>(code[middle]) & 0xC0) == 0x80) --middle;
+        content.setString(code.substr(0, middle) + "\n" + code.substr(middle));
+    }
+    const engine::Size size = content.getContentSize();
+    if (size.width <= 0 || size.height <= 0) return;
+    content.setScale(std::min({1.0f, kMaxWidth * s / size.width, kMaxHeight * s / size.height}));
+}
+
 void InfoScene::reDrawClearCode() {
     if (!clearPrizeAvailable_) return;
     std::string code = storedClearCode();
     if (code.empty()) return;
     engine::Node* window = getObject("clearCodeWindow");
     if (!window || window->isVisible()) return;
-    if (auto* content = getObjectAs<engine::LabelTTF>("clearCodeContent")) content->setString(code);
+    if (auto* content = getObjectAs<engine::LabelTTF>("clearCodeContent")) fitClearCode(*content, code);
     for (const char* name : {"clearCodeWindow", "clearCodeTitle", "clearCodeContent"}) {
         engine::Node* node = getObject(name);
         if (!node) continue;

@@ -16,6 +16,9 @@
 #include "engine/services/HttpClient.h"
 #include "ui/BaseScene.h"
 
+namespace engine {
+class LabelTTF;
+}
 class CharaDetailView;
 class DictionaryListView;
 
@@ -73,6 +76,7 @@ protected:
 private:
     void addInfoButtons();
     void addClearCodeWindow();
+    static void fitClearCode(engine::LabelTTF& content, const std::string& code);
     void addEvolutionCount();
     void onInfoButton(int number);
     void onDetailRequired(const engine::Value& object);

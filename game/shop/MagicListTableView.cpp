@@ -13,6 +13,7 @@
 #include "engine/nodes/Sprite.h"
 #include "engine/nodes/TableView.h"
 #include "shop/MagicListTableViewCell.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 
 using engine::RefPtr;
@@ -23,7 +24,7 @@ constexpr float kRowHeight = 80;
 constexpr float kFirstRowHeight = 200;
 // Design units kept free below the top for the currency displays: 85 points
 // on a 640-pixel-wide screen, as many units as the displays take on any.
-constexpr float kTableHeightCut = 42.5f;
+constexpr float kTableHeightCut = 45;  // design units below the screen's top: clear of the currency displays (to 44)
 constexpr float kListBottom = 125;     // design units: the list's lower edge, above the buttons
 
 bool hasStringValue(const char* key, int id) {
@@ -53,7 +54,8 @@ bool MagicListTableView::initWithParamParent(const Value&, PelkaCallBack* listen
     // Up to the screen's top on tall screens too (the view's lower edge is
     // below the screen's there), so the shop does not show through.
     const float taller = std::max(0.0f, PelkaUtil::convert480HeightToScreenHeight(480) - 480);
-    ViewHelper::setScale(background, 320, 668 + taller);
+    // Across the whole width of a screen wider than the grid too.
+    ViewHelper::setScale(background, std::max(320.0f, ScreenLayout::screenWidthInDesignUnits()), 668 + taller);
     ViewHelper::setCenterAsHalfAnchor(background, 160, 190 - taller / 2);
     addChild(background);
 

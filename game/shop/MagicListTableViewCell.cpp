@@ -87,6 +87,9 @@ void MagicListTableViewCell::reDrawCell(const Value& row, engine::Size size, boo
         // The second line of the all-scores price begins with an ideographic space.
         std::snprintf(text, sizeof text, allScores ? "%d消費\n\u3000(特殊アイテム)" : "%d", price);
         if (priceLabel->getString() != text) priceLabel->setString(text);
+        // The all-scores price's two lines are drawn smaller so that they end
+        // before the 購入 button (whole size they ran 22 units under it).
+        priceLabel->setScale(allScores ? 0.78f : 1.0f);
         // 4 units lower than the icon's top, so the all-scores row's second
         // line stays clear of the 購入 button's lower edge.
         ViewHelper::setOrigin(priceLabel, 130, h - 40);

@@ -56,7 +56,7 @@ bool PurchaseDiaView::initWithParamParent(const Value&, PelkaCallBack* listener)
 
     drawOfferRows();
 
-    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseDiaView(); }, 235, 95, true, 100, 50))
+    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseDiaView(); }, 235, kCloseButtonTop, true, 100, 50))
         close->setTag(kCloseButtonTag);
     return true;
 }

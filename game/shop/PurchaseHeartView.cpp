@@ -59,7 +59,7 @@ bool PurchaseHeartView::initWithParamParent(const Value&, PelkaCallBack* listene
         if (r + 1 < offerCount_) addPicture(kSeparatorImage, 250, 10, 40, 322 + d);
     }
 
-    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseHeartView(); }, 235, 95, true, 100, 50))
+    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseHeartView(); }, 235, kCloseButtonTop, true, 100, 50))
         close->setTag(kCloseButtonTag);
     return true;
 }

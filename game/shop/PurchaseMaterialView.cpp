@@ -82,7 +82,7 @@ bool PurchaseMaterialView::initWithParamParent(const Value&, PelkaCallBack* list
     }
 
     reDrawMaterialStocks();
-    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseMaterialView(); }, 235, 95, true, 100, 50))
+    if (auto* close = addButton(kCloseButtonImage, [this] { onClosePurchaseMaterialView(); }, 235, kCloseButtonTop, true, 100, 50))
         close->setTag(kCloseButtonTag);
     return true;
 }

@@ -23,6 +23,9 @@ public:
     static constexpr const char* kOkButtonImage = "Images/util/button_tape/tape_button_ok.png";
     static constexpr const char* kNoButtonImage = "Images/util/button_tape/tape_button_no.png";
     static constexpr const char* kCloseButtonImage = "Images/util/button_tape/tape_button_close.png";
+    // The top of the stores' close button, 50 units high: its lower edge
+    // clears the banner's top (50) by one unit.
+    static constexpr float kCloseButtonTop = 101;
     static constexpr const char* kPurchaseButtonImage = "Images/util/button_tape/tape_button_purchase.png";
     static constexpr const char* kSeparatorImage = "Images/util/common_separete_line.png";
     static constexpr const char* kScoreFont = "app_fonts/score_font.fnt";

@@ -11,6 +11,7 @@
 #include "engine/nodes/Menu.h"
 #include "engine/nodes/Sprite.h"
 #include "ui/CurrencyWatch.h"
+#include "ui/LayoutInspector.h"
 #include "ui/PelkaCallBack.h"
 #include "ui/ViewHelper.h"
 
@@ -50,8 +51,11 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
 
     RefPtr<engine::Sprite> picture = engine::Sprite::create(PelkaGlobalData::getMaterialTypeImageName(materialType_));
     picture->setAnchorPoint({0.5f, 0.5f});
-    ViewHelper::setScale(picture, 120, 120);
-    ViewHelper::setCenter(picture, 140, atMax_ ? 320 : 400);
+    // Offered, the picture stands between the question and the currency
+    // displays over the window's top (from 436 up), a little smaller.
+    ViewHelper::setScale(picture, atMax_ ? 120 : 96, atMax_ ? 120 : 96);
+    ViewHelper::setCenter(picture, 140, atMax_ ? 320 : 374);
+    picture->setName(LayoutInspector::kMustSeeName);
     addChild(picture, 0, kPictureTag);
 
     std::string name = PelkaGlobalData::getMaterialTypeName(materialType_, false);
@@ -60,7 +64,7 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
                             : texts->getSystemMessageText(1, Value::array({Value(name), Value(level)}));
     if (RefPtr<engine::LabelTTF> label =
             ViewHelper::createTextLabel(question.asString(), 1, engine::Color3B::white(), 17)) {
-        ViewHelper::setCenter(label, 160, atMax_ ? 210 : 290);
+        ViewHelper::setCenter(label, 160, atMax_ ? 210 : 298);
         addChild(label, 0, kQuestionTag);
     }
 
@@ -70,7 +74,7 @@ bool ShoppingPurchaseView::initWithParamParent(const Value& record, PelkaCallBac
         return true;
     }
 
-    addPicture(kHeartImage, 70, 70, 90, 270);
+    addPicture(kHeartImage, 70, 70, 90, 260);  // below the question's last line
     Value note = texts->getSystemMessageText(3, Value::array({Value(name), Value(name)}));
     if (auto* label = addTextLabel(note.asString(), 2, kShortColour, 15, 162, 170)) label->setTag(kNoteTag);
     drawPayState();

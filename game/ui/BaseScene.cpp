@@ -125,7 +125,13 @@ RefPtr<engine::Sprite> BaseScene::createSimpleImage(const std::string& path, eng
 RefPtr<engine::Sprite> BaseScene::createScreenBackdrop(const std::string& path, bool add, bool alignTop) {
     const float top = ScreenLayout::screenTopInDesignUnits();
     const float extra = top - 568;
-    RefPtr<engine::Sprite> backdrop = createSimpleImage(path, {0, alignTop && extra > 0 ? top : 568}, {320, 568}, add);
+    // A screen wider than the grid shows the picture grown to its width
+    // about the grid's middle, standing on the bottom edge.
+    const float wider = std::max(1.0f, ScreenLayout::screenWidthInDesignUnits() / 320);
+    RefPtr<engine::Sprite> backdrop =
+        wider > 1 ? createSimpleImage(path, {ScreenLayout::screenLeftInDesignUnits(), 568 * wider},
+                                      {320 * wider, 568 * wider}, add)
+                  : createSimpleImage(path, {0, alignTop && extra > 0 ? top : 568}, {320, 568}, add);
     // Beyond the picture's edge, the mean colour of its edge row up to the
     // screen's edge, so the picture keeps its place beside the views.
     if (backdrop && extra > 0) ViewHelper::extendPictureEdge(backdrop.get(), alignTop, extra);

@@ -45,7 +45,8 @@ bool DialogTutorialView::initWithRow(const Value& row, PelkaCallBack* listener) 
 
     Value bandParam = Value::dictionary();
     bandParam.set("sizeY", sizeY_);
-    bandParam.set("opacity", 0.9f);
+    // Opaque: at 0.9 the texts and buttons under the band showed through it.
+    bandParam.set("opacity", 1.0f);
     auto band = WhiteFrameWindowView::createWithParam(bandParam);
     band->setAnchorPoint({0.5f, 0.5f});
     ViewHelper::setOriginWithOutAnchor(band, 160, kBandCentreY);

@@ -1,9 +1,12 @@
 #include "ui/PelkaButtonListView.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 
 #include "engine/base/Log.h"
 #include "engine/nodes/Menu.h"
+#include "engine/nodes/Sprite.h"
 #include "engine/nodes/MenuItemSprite.h"
 #include "ui/ViewHelper.h"
 
@@ -34,6 +37,7 @@ bool PelkaButtonListView::initWithParamParent(const Value& param, PelkaCallBack*
     Value names = param.get("imageNameList");
     Value activeNames = param.get("imageNameListActive");
     Value positions = param.get("posList");
+    if (Value cut = param.get("cutBelow"); cut.isInt() || cut.isFloat()) cutBelow_ = cut.asFloat();
     for (size_t i = 0; i < names.size(); ++i) {
         imageNames_.push_back(names.at(i).asString());
         // A missing active picture falls back to the normal one.
@@ -54,7 +58,9 @@ bool PelkaButtonListView::initWithParamParent(const Value& param, PelkaCallBack*
         item->setTag(tag);
         item->setAnchorPoint({0, 0});
         engine::Vec2 p = parsePosition(positions.at(i).asString());
-        ViewHelper::setOriginWithOutAnchor(item, p.x, p.y);
+        buttonY_.push_back(p.y);
+        // A cut button keeps its top where it was: its lower edge is the cut.
+        ViewHelper::setOriginWithOutAnchor(item, p.x, std::max(p.y, cutBelow_));
         menu->addChild(item);
     }
     menu_ = menu.get();
@@ -70,9 +76,32 @@ engine::MenuItemSprite* PelkaButtonListView::getButton(int tag) const {
 void PelkaButtonListView::redrawButtons() {
     for (size_t i = 0; i < imageNames_.size(); ++i) {
         int tag = static_cast<int>(i) + 1;
-        if (auto* item = getButton(tag))
-            ViewHelper::changeButtonImage(item, tag == activeButtonId_ ? activeImageNames_[i] : imageNames_[i]);
+        auto* item = getButton(tag);
+        if (!item) continue;
+        const std::string& path = tag == activeButtonId_ ? activeImageNames_[i] : imageNames_[i];
+        if (i >= buttonY_.size() || buttonY_[i] >= cutBelow_) {
+            ViewHelper::changeButtonImage(item, path);
+            continue;
+        }
+        RefPtr<engine::Sprite> normal = buttonPicture(path, buttonY_[i]);
+        RefPtr<engine::Sprite> pressed = buttonPicture(path, buttonY_[i]);
+        if (!normal || !pressed) continue;
+        pressed->setColor(ViewHelper::kPressedTint);
+        item->setNormalImage(normal);
+        item->setSelectedImage(pressed);
     }
+}
+
+RefPtr<engine::Sprite> PelkaButtonListView::buttonPicture(const std::string& path, float buttonY) const {
+    RefPtr<engine::Sprite> picture = engine::Sprite::create(path);
+    if (!picture) return nullptr;
+    engine::Rect rect = picture->getTextureRect();
+    const float pixelsPerUnit = rect.size.height / std::max(1e-3f, picture->getContentSize().height) *
+                                ViewHelper::layoutScale();
+    // The rows are counted from the picture's top: the lowest ones go.
+    rect.size.height = std::max(0.0f, rect.size.height - (cutBelow_ - buttonY) * pixelsPerUnit);
+    picture->setTextureRect(rect);
+    return picture;
 }
 
 void PelkaButtonListView::onButtonPressed(int tag) {

@@ -13,6 +13,7 @@
 #include "ui/PelkaCallBack.h"
 
 namespace engine {
+class Sprite;
 class Menu;
 class MenuItemSprite;
 }  // namespace engine
@@ -43,6 +44,9 @@ protected:
 
 private:
     void redrawButtons();
+    // The button's picture without its rows below `cutBelow_` (design units in
+    // the bar), which something drawn over the bar hides.
+    engine::RefPtr<engine::Sprite> buttonPicture(const std::string& path, float buttonY) const;
 
     PelkaCallBack* callBack_ = nullptr;
     std::string callBackId_;
@@ -50,4 +54,6 @@ private:
     std::vector<std::string> activeImageNames_;
     int activeButtonId_ = 1;
     engine::Menu* menu_ = nullptr;
+    std::vector<float> buttonY_;  // each button's "posList" y
+    float cutBelow_ = -1e9f;      // "cutBelow": no cut when absent
 };

@@ -10,13 +10,15 @@ float PelkaUtil::convert480HeightToScreenHeight(float h) {
     return ScreenLayout::screenTopInDesignUnits() * (h / 480.0f);
 }
 
-// The grid is drawn from the screen's bottom edge on every screen shape (the
-// top of tall screens holds the views that reach up with the stretched
-// heights), so a touch converts without the layout offset: the point a
-// touch names is the point drawn there.
+// The touch's point on the grid: its window point less the layout offset,
+// divided by the scales. No touch layer compares this point with what it
+// drew (menus and the touch layers compare window points, the field divides
+// on its own), so on a tall screen, whose grid is drawn from the bottom edge,
+// the bottom edge converts to a negative y, as the grid's own formula has it.
 engine::Vec2 PelkaUtil::getActualPosFromDeviceTouch(const engine::Touch& touch) {
     engine::Vec2 gl = touch.getLocation();
-    return {gl.x / ScreenLayout::layoutScaleX(), gl.y / ScreenLayout::layoutScaleY()};
+    engine::Vec2 offset = ScreenLayout::layoutOffset();
+    return {(gl.x - offset.x) / ScreenLayout::layoutScaleX(), (gl.y - offset.y) / ScreenLayout::layoutScaleY()};
 }
 
 void PelkaUtil::lockScreen() {

@@ -29,7 +29,8 @@ void RectPolygon::drawFullRect(float alpha, engine::Color3B colour) {
     // The layout area is 1.5 W high; a screen taller than that must be
     // covered too, so the top reaches past whichever is higher.
     float top = std::max(1.5f * win.width, win.height) + 250;
-    drawRect({0, -150}, {win.width, top}, {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, alpha});
+    // From the screen's left edge, left of the grid on a wide screen.
+    drawRect({-ScreenLayout::gridLeftInPoints(), -150}, {win.width, top}, {colour.r / 255.0f, colour.g / 255.0f, colour.b / 255.0f, alpha});
 }
 
 void RectPolygon::drawWhiteRect(engine::Size size, float alpha) {

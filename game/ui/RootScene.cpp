@@ -47,6 +47,8 @@ RefPtr<RootScene> RootScene::create() {
 bool RootScene::init() {
     if (!BaseScene::initWithParent(this)) return false;
     ScreenLayout::setRootScene(this);
+    // Every view stands on the grid, which a screen wider than 2:3 shows in its middle.
+    setPosition(ScreenLayout::gridLeftInPoints(), 0);
     currentSceneNumber_ = -1;
     currentScene_ = nullptr;
 
@@ -125,6 +127,9 @@ void RootScene::buildTabBar() {
     param.set("basePos", "0_0");
     param.set("initButtonId", 1);
     param.set("posList", Value::array({"0_-20", "80_-15", "160_-15", "240_-20"}));
+    // The banner hides the buttons' lower rows: they end at its top, so a
+    // finger on the banner never reaches a tab.
+    param.set("cutBelow", 0);
     static const char* const kButtons[] = {"func_chara", "func_recipe", "func_shop", "func_info"};
     Value normal = Value::array(), active = Value::array();
     for (const char* name : kButtons) {
@@ -139,6 +144,7 @@ void RootScene::buildTabBar() {
         engine::log("the tab bar could not be built");
         return;
     }
+    bar->setName(LayoutInspector::kTabBarName);
     addChild(bar, 0, kTabBarTag);
     ViewHelper::setOrigin(bar, 0, 50);
 }
@@ -369,7 +375,8 @@ void RootScene::drawBottomBanner() {
         }
     }
     bannerWebView_ = PelkaWebView::create();
-    bannerWebView_->drawWebView(OutsideAddresses::eventServerPage("banner_android.php"), 1, 0, windowHeight - height,
+    bannerWebView_->drawWebView(OutsideAddresses::eventServerPage("banner_android.php"), 1,
+                                ScreenLayout::gridLeftInPoints(), windowHeight - height,
                                 width, float(PelkaUtil::round05(height)));
 }
 

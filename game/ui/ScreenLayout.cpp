@@ -15,6 +15,12 @@ engine::Vec2 ScreenLayout::layoutOffset() { return PelkaGlobalData::sharedManage
 
 float ScreenLayout::screenTopInDesignUnits() { return windowSizeInPoints().height / layoutScale(); }
 
+float ScreenLayout::gridLeftInPoints() { return layoutOffset().x; }
+
+float ScreenLayout::screenLeftInDesignUnits() { return -gridLeftInPoints() / layoutScale(); }
+
+float ScreenLayout::screenWidthInDesignUnits() { return windowSizeInPoints().width / layoutScale(); }
+
 engine::Node* ScreenLayout::rootSceneNode() { return PelkaGlobalData::sharedManager()->getRootScene(); }
 
 void ScreenLayout::setRootScene(engine::Node* root) { PelkaGlobalData::sharedManager()->setRootScene(root); }

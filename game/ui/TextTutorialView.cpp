@@ -5,6 +5,7 @@
 #include "core/TextNumber.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Log.h"
+#include "engine/nodes/DrawNode.h"
 #include "engine/nodes/LabelTTF.h"
 #include "ui/ViewHelper.h"
 #include "ui/WhiteFrameWindowView.h"
@@ -41,11 +42,26 @@ bool TextTutorialView::initWithRow(const Value& row, PelkaCallBack* listener) {
 
     Value bandParam = Value::dictionary();
     bandParam.set("sizeY", bandTop_ > 239 ? 100 : 160);
-    bandParam.set("opacity", 0.9f);
+    // Opaque: at 0.9 the texts and buttons under the band showed through it.
+    bandParam.set("opacity", 1.0f);
     auto band = WhiteFrameWindowView::createWithParam(bandParam);
     band->setAnchorPoint({0.5f, 1});
     ViewHelper::setOriginWithOutAnchor(band, 160, float(bandTop_));
     addChild(band, 0, kBandTag);
+
+    // The band waits for a tap: a small triangle pointing down blinks at its
+    // lower right, above the band's lower line.
+    {
+        auto cue = engine::DrawNode::create();
+        const float s = ViewHelper::layoutScale();
+        const float bottom = float(bandTop_ - (bandTop_ > 239 ? 100 : 160)) + 16;
+        cue->drawPolygon({engine::Vec2(296 * s, (bottom + 7) * s), engine::Vec2(308 * s, (bottom + 7) * s),
+                          engine::Vec2(302 * s, bottom * s)},
+                         engine::Color4F{80 / 255.0f, 0, 0, 1});
+        cue->runAction(engine::RepeatForever::create(engine::Sequence::create(
+            {engine::FadeTo::create(0.5f, 60), engine::FadeTo::create(0.5f, 255)})));
+        addChild(cue, 1, kTapCueTag);
+    }
 
     auto label = ViewHelper::createTextLabel("", 1, engine::Color3B::black(), 16);
     label->setAnchorPoint({0, 1});
@@ -94,6 +110,7 @@ bool TextTutorialView::onTouchBegan(engine::Touch&) {
     }
     if (pageIndex_ >= getPageCount()) {
         if (engine::Node* band = getChildByTag(kBandTag)) ViewHelper::viewFade(band, kFadeTime, false);
+        if (engine::Node* cue = getChildByTag(kTapCueTag)) cue->setVisible(false);
     }
     return true;
 }

@@ -17,6 +17,8 @@ public:
     static constexpr int kTouchPriority = -129;
     static constexpr int kBandTag = 10024;
     static constexpr int kTextTag = 10027;
+    // A small blinking triangle at the band's lower right: the band waits for a tap.
+    static constexpr int kTapCueTag = 10029;
 
     // `row` is the row's array of texts; nothing when the row is not usable
     // (fewer than four cells, or no page).

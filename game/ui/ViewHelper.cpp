@@ -76,7 +76,7 @@ RefPtr<engine::Sprite> ViewHelper::createCommonBgPaper() {
     paper->setColor(engine::Color3B::black());
     // Larger than the screen on every side, tall screens included.
     const float taller = std::max(1.0f, ScreenLayout::screenTopInDesignUnits() / 480.0f);
-    setScale(paper, 384, 681.6f * taller);
+    setScale(paper, std::max(384.0f, ScreenLayout::screenWidthInDesignUnits() + 64), 681.6f * taller);
     setCenterAsHalfAnchor(paper, 160, 240 * taller);
     return paper;
 }
@@ -87,8 +87,8 @@ RefPtr<engine::Sprite> ViewHelper::createScreenShade(std::uint8_t opacity) {
     shade->setColor(engine::Color3B::black());
     shade->setOpacity(opacity);
     const float screen = std::max(568.0f, ScreenLayout::screenTopInDesignUnits());
-    setScale(shade, 320, 3 * screen);
-    setOrigin(shade, 0, 2 * screen);
+    setScale(shade, ScreenLayout::screenWidthInDesignUnits(), 3 * screen);
+    setOrigin(shade, ScreenLayout::screenLeftInDesignUnits(), 2 * screen);
     return shade;
 }
 

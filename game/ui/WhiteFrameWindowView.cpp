@@ -21,14 +21,17 @@ bool WhiteFrameWindowView::initWithParam(const engine::Value& param) {
 
     auto fill = RectPolygon::create();
     fill->drawWhiteRect({ScreenLayout::windowSizeInPoints().width, sizeY_ * ViewHelper::layoutScale()}, fillOpacity_);
+    // The band runs from the screen's left edge to its right one, beside
+    // the grid too on a wide screen.
+    fill->setPosition(-ScreenLayout::gridLeftInPoints(), 0);
     addChild(fill);
 
     const float lineY[] = {float(sizeY_ + 10), 8};
     for (float y : lineY) {
         auto line = engine::Sprite::create("Images/util/common_window_line.png");
         if (!line) continue;
-        ViewHelper::setScale(line, 320, 14);
-        ViewHelper::setOrigin(line, 0, y);
+        ViewHelper::setScale(line, ScreenLayout::screenWidthInDesignUnits(), 14);
+        ViewHelper::setOrigin(line, ScreenLayout::screenLeftInDesignUnits(), y);
         addChild(line);
     }
     return true;

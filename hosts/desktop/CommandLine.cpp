@@ -91,6 +91,7 @@ CommandLine::Result CommandLine::parse(const std::vector<std::string>& arguments
                                std::to_string(kMaxWindowSide) + " each)";
                 return result;
             }
+            o.sizes.emplace_back(o.widthPixels, o.heightPixels);
         } else if (name == "--renderer") {
             if (!value(text)) return result;
             if (text == "gl") {
@@ -174,7 +175,8 @@ options:
   --data-dir DIR         folder of the save, DIR/settings.sqlite3 (made when missing;
                          default $XDG_DATA_HOME/velune-card or ~/.local/share/velune-card)
   --assets DIR           the game's content folder (default: the built-in asset folder)
-  --size WxH             window size in pixels (default 640x960)
+  --size WxH             window size in pixels (default 640x960); with --gallery or
+                         --check-layout, a size to look at (may be given again)
   --renderer gl|software draw with GL ES 2.0 (window: SDL's GL ES context; headless:
                          EGL) or with the software renderer (default: gl when a GL ES
                          context can be had, else software; a headless run on a
@@ -186,10 +188,11 @@ options:
   --screenshot PNG       write the last frame as a PNG picture at the end
   --event-server URL     base address of the game's event server
   --check-content [DIR]  check the content folder (default: the asset folder) and exit
-  --gallery DIR          write a PNG of every screen state (on the three checked
-                         screen sizes) and DIR/index.html showing them all, then exit
-  --check-layout         check every screen state's layout, one line a problem;
-                         exit 0 only when there is none
+  --gallery DIR          write a PNG of every screen state (on each --size, or on the
+                         checked sizes 768x1024, 640x960, 720x1280, 1080x2340 and
+                         1440x3200) and DIR/index.html showing them all, then exit
+  --check-layout         check every screen state's layout on the same sizes, one
+                         line a problem; exit 0 only when there is none
   --demo                 show the engine demo scene instead of the game
   --autoplay             the automatic player plays the save by touches (headless)
                          until a level, a full collection, or no progress; it says why
@@ -205,8 +208,10 @@ when the window is closed, at --frames N or at 'quit'.
 
 script lines (blank lines and lines starting with # are skipped). X and Y are
 design units on the 320 x 480 grid, origin bottom left, read as the game's
-touch layers read a touch: on a window of W x H pixels the touch goes to pixel
-(X * W/320, H - Y * W/320), origin top left.
+touch layers read a touch: on a window of W x H pixels 2:3 or taller the touch
+goes to pixel (X * W/320, H - Y * W/320), origin top left; on a wider one the
+grid is H/480 per unit and stands in the window's middle, so the pixel is
+((W - 320 s)/2 + X * s, H - Y * s) with s = H/480.
 
   tap X Y                   touch down and up at (X, Y), one frame each
   swipe X1 Y1 X2 Y2 [N]     drag from (X1, Y1) to (X2, Y2) over N frames (default 10)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Which renderer draws the frame: Auto picks one (RendererPolicy.h) and falls
@@ -18,6 +19,9 @@ struct DesktopOptions {
     std::string assetDirectory;
     int widthPixels = 640;
     int heightPixels = 960;
+    // Every --size given, in order: the sizes --gallery and --check-layout
+    // look at (none: their own set).
+    std::vector<std::pair<int, int>> sizes;
     std::optional<std::int64_t> frames;
     std::optional<std::int64_t> clockSeconds;  // the game's wall clock at start, seconds since 1970
     std::string scriptPath;

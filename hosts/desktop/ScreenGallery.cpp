@@ -38,7 +38,8 @@ std::string htmlEscaped(const std::string& text) {
 
 // Runs `visit` on every state on every size, each in an offscreen frame of
 // its size (drawn only when `draw`) with the asset folder's content; false when a frame cannot open.
-bool forEachState(const std::string& assetDirectory, bool draw, std::ostream& log,
+bool forEachState(const std::vector<engine::Size>& sizes, const std::string& assetDirectory, bool draw,
+                  std::ostream& log,
                   const std::function<void(const ScreenState&, engine::Size, engine::SdlHost&, const std::string&)>& visit) {
     ::setenv("SDL_VIDEODRIVER", "dummy", 0);
     ::setenv("SDL_AUDIODRIVER", "dummy", 0);
@@ -46,7 +47,7 @@ bool forEachState(const std::string& assetDirectory, bool draw, std::ostream& lo
     engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(assetDirectory));
     engine::Platform::setAudio(std::make_unique<engine::RecordingAudioEngine>());
     bool ok = true;
-    for (engine::Size size : ScreenStateCatalogue::screenSizes()) {
+    for (engine::Size size : sizes) {
         engine::SdlHostOptions options;
         options.headless = true;
         options.width = int(size.width);
@@ -73,7 +74,15 @@ bool forEachState(const std::string& assetDirectory, bool draw, std::ostream& lo
 
 }  // namespace
 
-int ScreenGallery::writeGallery(const std::string& directory, const std::string& assetDirectory, std::ostream& log) {
+std::vector<engine::Size> ScreenGallery::sizesToLook(const std::vector<std::pair<int, int>>& asked) {
+    if (asked.empty()) return ScreenStateCatalogue::screenSizes();
+    std::vector<engine::Size> sizes;
+    for (auto [width, height] : asked) sizes.emplace_back(float(width), float(height));
+    return sizes;
+}
+
+int ScreenGallery::writeGallery(const std::string& directory, const std::vector<engine::Size>& sizes,
+                                const std::string& assetDirectory, std::ostream& log) {
     std::error_code ec;
     std::filesystem::create_directories(directory, ec);
     if (!std::filesystem::is_directory(directory, ec)) {
@@ -82,7 +91,7 @@ int ScreenGallery::writeGallery(const std::string& directory, const std::string&
     }
     bool ok = true;
     std::string cells;
-    ok &= forEachState(assetDirectory, true, log, [&](const ScreenState& state, engine::Size size, engine::SdlHost& host,
+    ok &= forEachState(sizes, assetDirectory, true, log, [&](const ScreenState& state, engine::Size size, engine::SdlHost& host,
                                                 const std::string& error) {
         const std::string file = state.name + "@" + sizeText(size) + ".png";
         if (!error.empty()) log << state.name << " on " << sizeText(size) << ": " << error << "\n";
@@ -109,9 +118,10 @@ int ScreenGallery::writeGallery(const std::string& directory, const std::string&
     return ok ? 0 : 1;
 }
 
-int ScreenGallery::checkLayout(const std::string& assetDirectory, std::ostream& out) {
+int ScreenGallery::checkLayout(const std::vector<engine::Size>& sizes, const std::string& assetDirectory,
+                               std::ostream& out) {
     int problems = 0;
-    bool ok = forEachState(assetDirectory, false, out, [&](const ScreenState& state, engine::Size size, engine::SdlHost&,
+    bool ok = forEachState(sizes, assetDirectory, false, out, [&](const ScreenState& state, engine::Size size, engine::SdlHost&,
                                                     const std::string& error) {
         const std::string where = state.name + " " + sizeText(size) + ": ";
         if (!error.empty()) {

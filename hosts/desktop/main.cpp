@@ -28,7 +28,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!options.galleryDirectory.empty())
-        return ScreenGallery::writeGallery(options.galleryDirectory, options.assetDirectory, std::cerr);
-    if (options.checkLayout) return ScreenGallery::checkLayout(options.assetDirectory, std::cout);
+        return ScreenGallery::writeGallery(options.galleryDirectory, ScreenGallery::sizesToLook(options.sizes),
+                                           options.assetDirectory, std::cerr);
+    if (options.checkLayout)
+        return ScreenGallery::checkLayout(ScreenGallery::sizesToLook(options.sizes), options.assetDirectory, std::cout);
     return DesktopProgram(options).run();
 }

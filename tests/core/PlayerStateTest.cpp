@@ -189,14 +189,18 @@ TEST_F(PlayerStateTest, StoredFieldTimersAreKeptAndLoaded) {
 TEST_F(PlayerStateTest, LayoutValuesFollowTheWindowWidth) {
     struct Case {
         float width, height;
-        float scale, offsetY;
+        float scale, offsetX, offsetY;
     };
+    // By width on a screen 2:3 or taller, by height on a wider one, whose
+    // grid stands in the middle (the margin truncated before halving too).
     const Case cases[] = {
-        {640, 960, 2, 0},        // 2:3
-        {720, 1280, 2.25f, 100},  // taller
-        {1080, 2340, 3.375f, 360},
-        {768, 1024, 2.4f, -64},  // wider
-        {641, 1000, 641 / 320.0f, 19},  // 38.5 is truncated to 38 before halving
+        {640, 960, 2, 0, 0},        // 2:3
+        {720, 1280, 2.25f, 0, 100},  // taller
+        {1080, 2340, 3.375f, 0, 360},
+        {1440, 3200, 4.5f, 0, 520},
+        {641, 1000, 641 / 320.0f, 0, 19},  // 38.5 is truncated to 38 before halving
+        {768, 1024, 1024 / 480.0f, 42.5f, 0},  // 3:4: 85.33 truncated to 85
+        {1024, 1024, 1024 / 480.0f, 170.5f, 0},  // 1:1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -206,8 +210,13 @@ TEST_F(PlayerStateTest, LayoutValuesFollowTheWindowWidth) {
         EXPECT_FLOAT_EQ(data->layoutScale, c.scale);
         EXPECT_FLOAT_EQ(data->layoutScaleX, c.scale);
         EXPECT_FLOAT_EQ(data->layoutScaleY, c.scale);
-        EXPECT_EQ(data->layoutOffset, engine::Vec2(0, c.offsetY));
-        EXPECT_EQ(PelkaGlobalData::getWinSize(), engine::Size(c.width, 1.5f * c.width));
+        EXPECT_FLOAT_EQ(data->layoutOffset.x, c.offsetX);
+        EXPECT_FLOAT_EQ(data->layoutOffset.y, c.offsetY);
+        engine::Size area = PelkaGlobalData::getWinSize();
+        EXPECT_FLOAT_EQ(area.width, 320 * c.scale);
+        EXPECT_FLOAT_EQ(area.height, 480 * c.scale);
+        EXPECT_LE(area.width, c.width + 1e-3f);
+        EXPECT_LE(area.height, c.height + 1e-3f);
     }
 }
 

@@ -43,6 +43,14 @@ TEST(CommandLineTest, EveryOptionWithItsValue) {
     EXPECT_FALSE(parse({}).options.clockSeconds);
 }
 
+TEST(CommandLineTest, EverySizeIsKeptForTheLayoutCheck) {
+    auto r = parse({"--check-layout", "--size", "768x1024", "--size=1440x3200"});
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.options.sizes, (std::vector<std::pair<int, int>>{{768, 1024}, {1440, 3200}}));
+    EXPECT_EQ(r.options.widthPixels, 1440);  // a window takes the last
+    EXPECT_TRUE(parse({}).options.sizes.empty());
+}
+
 TEST(CommandLineTest, CheckContentFolderIsOptional) {
     auto r = parse({"--check-content"});
     ASSERT_TRUE(r.ok());

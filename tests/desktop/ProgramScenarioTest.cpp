@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <sstream>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -323,6 +324,17 @@ TEST_F(ProgramScenarioTest, CheckLayoutFindsNothingWrongOnAnyScreenState) {
     EXPECT_EQ(r.exitCode, 0) << r.out << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(std::filesystem::exists(dir.file("never")));
+}
+
+TEST_F(ProgramScenarioTest, CheckLayoutLooksAtTheSizesAsked) {
+    // A screen far too small for the game's texts: every line names it, and
+    // none names a size of the default set.
+    const ProgramResult r = runProgram({"--check-layout", "--size", "32x48", "--data-dir", dir.file("never")});
+    EXPECT_EQ(r.exitCode, 1) << r.err;
+    ASSERT_NE(r.out, "");
+    std::istringstream lines(r.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_NE(line.find(" 32x48: "), std::string::npos) << line;
+    EXPECT_EQ(r.out.find("640x960"), std::string::npos);
 }
 
 TEST_F(ProgramScenarioTest, DefaultDataDirectoryIsTheUsersXdgDataDirectory) {

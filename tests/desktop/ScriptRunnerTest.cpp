@@ -115,8 +115,9 @@ TEST(DesignGridTest, MapsDesignUnitsAsTheTouchLayersReadThemBack) {
         {720, 1280, 192, 80, 432, 1100},  // the shop tab
         {1080, 2340, 0, 0, 0, 2340},      // s 3.375
         {1080, 2340, 320, 480, 1080, 720},
-        {768, 1024, 0, 0, 0, 1024},  // wider than 2:3
-        {768, 1024, 160, 240, 384, 448},
+        {768, 1024, 0, 0, 42.5f, 1024},  // wider than 2:3: s = H / 480, the grid in the middle
+        {768, 1024, 160, 240, 42.5f + 160 * 1024 / 480.0f, 512},
+        {768, 1024, 320, 480, 42.5f + 1024 * 2 / 3.0f, 0},
     };
     for (const auto& c : cases) {
         const DesignGrid grid(c.w, c.h);
@@ -125,6 +126,7 @@ TEST(DesignGridTest, MapsDesignUnitsAsTheTouchLayersReadThemBack) {
         EXPECT_NEAR(p.y, c.py, 1e-3) << c.w << "x" << c.h << " " << c.x << "," << c.y;
         // The touch layers' conversion back: GL y = H - pixel y, then y / s.
         EXPECT_NEAR((static_cast<float>(c.h) - p.y) / grid.scale(), c.y, 1e-3);
+        EXPECT_NEAR((p.x - (c.px - c.x * grid.scale())) / grid.scale(), c.x, 1e-3);
     }
 }
 

@@ -73,7 +73,9 @@ TEST_P(HuntPlaceTest, TheCardShapeChoosesTheColumnsOrRows) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, HuntPlaceTest,
                          ::testing::Values(PlaceCase{"Portrait", 1, 1, 1, {30, 266}, {285, 195}},
-                                           PlaceCase{"Landscape", 13, 2, 2, {196, 170}, {164, 120}},
+                                           // The wide card stands above the live button, 4 % smaller:
+                                           // its rows keep their place on its face (170, 120 as written).
+                                           PlaceCase{"Landscape", 13, 2, 2, {196, 184.9f}, {164, 132.3f}},
                                            // A square card fills the width: two rows over its face.
                                            PlaceCase{"Square", 23, 3, 3, {160, 275}, {128, 232}}),
                          [](const auto& info) { return std::string(info.param.name); });

@@ -99,7 +99,7 @@ TEST_F(GlesSceneTest, PicturesTurnedOutOfTheScreenDrawAlike) {
         float x, y, turnX, turnY;
     } cards[] = {{170, 700, 0, -60}, {470, 700, -45, 45}, {320, 280, 0, 0}};
     for (const auto& card : cards) {
-        engine::RefPtr<engine::Sprite> picture = engine::Sprite::create("Images/characters/n/character_n_01.png");
+        engine::RefPtr<engine::Sprite> picture = engine::Sprite::create("Images/evolve/card_frame.png");  // the back the draw turns
         ASSERT_TRUE(picture);
         picture->setPosition(card.x, card.y);
         picture->setRotationX(card.turnX);

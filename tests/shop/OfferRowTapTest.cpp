@@ -15,6 +15,7 @@
 #include "shop/PurchaseMaterialView.h"
 #include "shop/ShoppingPurchaseConfirmView.h"
 #include "ui/LayoutInspector.h"
+#include "ui/ScreenLayout.h"
 #include "ui/ViewHelper.h"
 #include "ShopFixture.h"
 
@@ -28,7 +29,7 @@ protected:
         ShopFixture::SetUp();
         const engine::Size size = GetParam();
         director().setWinSizeInPixels(size);
-        director().setContentScaleFactor(640.0f / size.width);
+        director().setContentScaleFactor(640.0f / PelkaGlobalData::getWinSize().width);
         PelkaGlobalData::reset();  // the layout values follow the window
         setCurrencies(100000, 500);
         for (int t = 1; t <= 4; ++t) setInt(key(SettingsKeys::kMaterialStocks, t), 20);
@@ -54,7 +55,8 @@ protected:
             }
         }
         EXPECT_TRUE(found) << "no row of offer " << offer;
-        engine::Vec2 point(columnX * ViewHelper::layoutScale(), row.origin.y + row.size.height / 2);
+        engine::Vec2 point(ScreenLayout::gridLeftInPoints() + columnX * ViewHelper::layoutScale(),
+                           row.origin.y + row.size.height / 2);
         return director().convertToUI(point);
     }
 
@@ -223,7 +225,7 @@ TEST_P(OfferRowTapTest, EachMaterialRowBuysItsOwnMaterialForHeartsOrDia) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OfferRowTapTest,
-                         ::testing::Values(engine::Size(640, 960), engine::Size(720, 1280)),
+                         ::testing::Values(engine::Size(640, 960), engine::Size(720, 1280), engine::Size(768, 1024)),
                          [](const auto& info) {
                              return std::to_string(int(info.param.width)) + "x" +
                                     std::to_string(int(info.param.height));

@@ -52,7 +52,7 @@ protected:
     engine::Vec2 pixelOf(float x, float y) {
         auto* data = PelkaGlobalData::sharedManager();
         float h = director().winSizeInPixels().height;
-        return {x * data->layoutScaleX, h - y * data->layoutScaleY};
+        return {data->layoutOffset.x + x * data->layoutScaleX, h - y * data->layoutScaleY};
     }
     // Window pixel of a point given in engine points (origin bottom left).
     engine::Vec2 pixelOfPoint(engine::Vec2 p) { return {p.x, director().winSizeInPixels().height - p.y}; }
@@ -61,7 +61,7 @@ protected:
     // scale the start sequence sets; layout values follow.
     void useWindow(float width, float height) {
         director().setWinSizeInPixels({width, height});
-        director().setContentScaleFactor(640.0f / width);
+        director().setContentScaleFactor(640.0f / PelkaGlobalData::getWinSize().width);
         PelkaGlobalData::reset();
     }
 

@@ -29,7 +29,7 @@ protected:
     void useFrame(int width, int height) {
         frame_.close();
         ASSERT_TRUE(frame_.open(width, height));
-        this->director().setContentScaleFactor(640.0f / float(width));
+        this->director().setContentScaleFactor(640.0f / PelkaGlobalData::getWinSize().width);
         PelkaGlobalData::reset();
     }
 

@@ -1,4 +1,4 @@
-// Every screen state of the game on three screen shapes, looked at as a
+// Every screen state of the game on five screen shapes (3:4 to 9:20), looked at as a
 // player sees it: no reachable control off the screen or on another one,
 // no text cut, and every purchase button level with its offer's row.
 #include <gtest/gtest.h>
@@ -42,7 +42,10 @@ TEST_P(LayoutCheckTest, EveryScreenStateIsLaidOutOnTheScreen) {
         EXPECT_EQ(error, "") << state.name;
         if (!error.empty()) continue;
         LayoutInspector inspector(director().runningScene());
-        EXPECT_FALSE(inspector.reachableControls().empty()) << state.name << ": nothing can be tapped";
+        // A text tutorial is paged by a tap anywhere: it has no buttons.
+        if (state.name.rfind("tutorial-", 0) != 0) {
+            EXPECT_FALSE(inspector.reachableControls().empty()) << state.name << ": nothing can be tapped";
+        }
         std::ostringstream problems;
         for (const LayoutProblem& p : inspector.check(size)) problems << "\n  " << p.describe();
         EXPECT_EQ(problems.str(), "") << state.name << " on " << size.width << "x" << size.height;

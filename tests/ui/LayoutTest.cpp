@@ -22,8 +22,9 @@ class LayoutTest : public uitest::UiFixture {};
 
 struct ScreenCase {
     float width, height;
-    float scale;      // W / 320
-    float offsetY;    // trunc(H - 1.5 W) / 2
+    float scale;      // W / 320, or H / 480 on a screen wider than 2:3
+    float offsetX;    // trunc(W - 320 s) / 2
+    float offsetY;    // trunc(H - 480 s) / 2
     float topDesign;  // H / s
 };
 
@@ -31,30 +32,35 @@ struct ScreenCase {
 
 TEST_F(LayoutTest, GridValuesOnEveryScreenShape) {
     const ScreenCase cases[] = {
-        {640, 960, 2, 0, 480},
-        {720, 1280, 2.25f, 100, 1280 / 2.25f},
-        {1080, 2340, 3.375f, 360, 2340 / 3.375f},
-        {768, 1024, 2.4f, -64, 1024 / 2.4f},
+        {640, 960, 2, 0, 0, 480},
+        {720, 1280, 2.25f, 0, 100, 1280 / 2.25f},
+        {1080, 2340, 3.375f, 0, 360, 2340 / 3.375f},
+        {1440, 3200, 4.5f, 0, 520, 3200 / 4.5f},
+        {768, 1024, 1024 / 480.0f, 42.5f, 0, 480},
+        {1024, 1024, 1024 / 480.0f, 170.5f, 0, 480},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
         useWindow(c.width, c.height);
         auto* data = PelkaGlobalData::sharedManager();
         EXPECT_FLOAT_EQ(ViewHelper::layoutScale(), c.scale);
+        EXPECT_FLOAT_EQ(data->layoutOffset.x, c.offsetX);
         EXPECT_FLOAT_EQ(data->layoutOffset.y, c.offsetY);
         EXPECT_NEAR(PelkaUtil::convert480HeightToScreenHeight(480), c.topDesign, 1e-3);
         EXPECT_NEAR(PelkaUtil::convert480HeightToScreenHeight(240), c.topDesign / 2, 1e-3);
 
-        // A touch converts to the design point drawn under it: the bottom
-        // edge is grid y 0 on every shape, and a touch where a node at
-        // (100, 200) is drawn comes back as (100, 200).
-        engine::Touch bottom;
-        bottom.locationInView = {0, c.height};
-        EXPECT_NEAR(PelkaUtil::getActualPosFromDeviceTouch(bottom).y, 0, 1e-3);
+        // The touch conversion subtracts the offset: the screen's bottom
+        // edge is grid y -offsetY / s (negative on a tall screen, whose grid
+        // is drawn from that edge on), and the grid's left edge is x 0.
+        engine::Touch bottomLeft;
+        bottomLeft.locationInView = {c.offsetX, c.height};
+        Vec2 corner = PelkaUtil::getActualPosFromDeviceTouch(bottomLeft);
+        EXPECT_NEAR(corner.x, 0, 1e-3);
+        EXPECT_NEAR(corner.y, -c.offsetY / c.scale, 1e-3);
         auto node = engine::Node::create();
         ViewHelper::setOriginWithOutAnchor(node, 100, 200);
         engine::Touch touch;
-        touch.locationInView = pixelOfPoint(node->convertToWorldSpace({0, 0}));
+        touch.locationInView = pixelOfPoint(node->convertToWorldSpace({0, 0}) + Vec2(c.offsetX, c.offsetY));
         Vec2 p = PelkaUtil::getActualPosFromDeviceTouch(touch);
         EXPECT_NEAR(p.x, 100, 1e-3);
         EXPECT_NEAR(p.y, 200, 1e-3);
@@ -111,13 +117,17 @@ TEST_F(LayoutTest, ImageButtonsKeepThePressedTint) {
     EXPECT_EQ(empty->getChildrenCount(), 0u);
 }
 
-TEST_F(LayoutTest, FullScreenDimmerCoversTallScreensToo) {
-    for (auto size : {engine::Size(640, 960), engine::Size(1080, 2340)}) {
+TEST_F(LayoutTest, FullScreenDimmerCoversEveryShape) {
+    // Drawn in the root scene's frame, whose x 0 is the grid's left edge.
+    for (auto size : {engine::Size(640, 960), engine::Size(1080, 2340), engine::Size(768, 1024),
+                      engine::Size(1024, 1024)}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
         useWindow(size.width, size.height);
+        const float left = PelkaGlobalData::sharedManager()->layoutOffset.x;
         auto dimmer = RectPolygon::create();
         dimmer->drawFullRect(0.4f, {0, 0, 0});
-        EXPECT_EQ(dimmer->corners()[0], Vec2(0, -150));
-        EXPECT_EQ(dimmer->corners()[2].x, size.width);
+        EXPECT_EQ(dimmer->corners()[0], Vec2(-left, -150));
+        EXPECT_GE(dimmer->corners()[2].x, size.width - left);
         EXPECT_GE(dimmer->corners()[2].y, size.height);
         EXPECT_FLOAT_EQ(dimmer->fillColor().a, 0.4f);
         EXPECT_EQ(dimmer->shapeCount(), 1u);

@@ -382,3 +382,23 @@ TEST_F(RootSceneTest, ThePlayerIsToldOnceARunWhenProgressCannotBeSaved) {
     runFor(1.0f);
     EXPECT_TRUE(dialogs().empty());
 }
+
+TEST_F(RootSceneTest, ATapOnTheBannerNeverReachesATab) {
+    // Under ステージ, 8 points into the banner (its top at 50 units) and 8
+    // points above it, on a 2:3 screen and on a tablet's 3:4.
+    for (auto size : {engine::Size(640, 960), engine::Size(768, 1024)}) {
+        SCOPED_TRACE(testing::Message() << size.width << "x" << size.height);
+        useWindow(size.width, size.height);
+        start(3);
+        tapTab(3);
+        ASSERT_EQ(root_->getCurrentSceneNumber(), 2);
+        const float bannerTop = 50 * PelkaGlobalData::sharedManager()->layoutScale;
+        const float x = pixelOf(40, 0).x;
+        tapPixel({x, size.height - bannerTop + 8});
+        EXPECT_EQ(root_->getCurrentSceneNumber(), 2);
+        tapPixel({x, size.height - bannerTop - 8});
+        EXPECT_EQ(root_->getCurrentSceneNumber(), 0);
+        director().end();
+        forgetGame();
+    }
+}
