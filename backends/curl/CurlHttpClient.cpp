@@ -46,6 +46,11 @@ CURL* makeEasy(const CurlHttpClient::Transfer& transfer, Active& active) {
     curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 5L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+#ifdef __ANDROID__
+    // Android keeps its trusted roots one file per certificate, named by
+    // subject hash, as OpenSSL's directory lookup expects.
+    curl_easy_setopt(easy, CURLOPT_CAPATH, "/system/etc/security/cacerts");
+#endif
     curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, transfer.connectTimeoutMs);
     curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, transfer.totalTimeoutMs);
     // Refused at once when the announced length is over the cap; the write

@@ -34,6 +34,11 @@ public:
 
     // False when the shaders did not build (the log says why): nothing is drawn.
     bool isReady() const { return textured_.isBuilt() && coloured_.isBuilt(); }
+    // The surface drawn into has a new size in pixels (from the next frame).
+    void resize(int widthPixels, int heightPixels) {
+        width_ = widthPixels;
+        height_ = heightPixels;
+    }
     int width() const { return width_; }
     int height() const { return height_; }
 

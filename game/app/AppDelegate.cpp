@@ -15,6 +15,7 @@
 #include "engine/scene/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Platform.h"
+#include "ui/PelkaButtonListView.h"
 #include "ui/RootScene.h"
 
 using engine::Value;
@@ -88,6 +89,35 @@ void AppDelegate::onSurfaceRecreated() {
     engine::NotificationCenter::instance().post("event_come_to_foreground");
 }
 
+void AppDelegate::onSurfaceChanged(int widthPixels, int heightPixels) {
+    engine::Director& director = engine::Director::instance();
+    const engine::Size pixels{static_cast<float>(widthPixels), static_cast<float>(heightPixels)};
+    const engine::Size before = director.winSizeInPixels();
+    if (pixels.width == before.width && pixels.height == before.height) return;
+    director.setWinSizeInPixels(pixels);
+    if (!launched_) return;  // the start lays the screen out at this size
+    engine::log("surface changed from %.0fx%.0f to %dx%d; the screen is laid out again", before.width, before.height,
+                widthPixels, heightPixels);
+    layOutForWindow();
+    // Every scene reads the layout when it is built: the root scene is built
+    // again, as at the start, and shows the tab that was open.
+    RootScene* old = rootSceneOfRunningScene();
+    const int tab = old ? old->getCurrentSceneNumber() : -1;
+    director.replaceScene(RootScene::scene());
+    RootScene* root = rootSceneOfRunningScene();
+    constexpr int kTabCount = 4;  // scenes 0 to 3 are the tab bar's
+    if (root && tab > 0 && tab < kTabCount && root->getCurrentSceneNumber() == RootScene::kFieldScene) {
+        root->changeScene(tab, RootScene::OldScene::NotCalling);
+        if (PelkaButtonListView* bar = root->getTabBar()) bar->setActiveButton(tab + 1);
+    }
+}
+
+void AppDelegate::layOutForWindow() {
+    const float width = PelkaGlobalData::getWinSize().width;
+    engine::Director::instance().setContentScaleFactor(width > 0 ? 640.0f / width : 1.0f);
+    PelkaGlobalData::windowChanged();
+}
+
 void AppDelegate::applicationDidFinishLaunching() {
     if (launched_) {
         engine::log("the start sequence runs once per process");
@@ -96,8 +126,7 @@ void AppDelegate::applicationDidFinishLaunching() {
     launched_ = true;
     engine::Director& director = engine::Director::instance();
 
-    float width = PelkaGlobalData::getWinSize().width;
-    director.setContentScaleFactor(width > 0 ? 640.0f / width : 1.0f);
+    layOutForWindow();
     director.setDisplayStats(false);
     director.setAnimationInterval(1.0 / 60);
 

@@ -12,6 +12,10 @@ public:
     void onSurfaceCreated(int widthPixels, int heightPixels);
     // The graphics context was lost and the surface made again.
     void onSurfaceRecreated();
+    // The surface has a new size (rotation, split screen, a folding phone):
+    // the screen is laid out again for it as a start at that size lays it
+    // out, the game's state kept (the open tab too; an open dialog closes).
+    void onSurfaceChanged(int widthPixels, int heightPixels);
     // The start sequence (first-run defaults, singletons, sounds, root scene).
     void applicationDidFinishLaunching();
     void applicationDidEnterBackground();
@@ -21,5 +25,8 @@ public:
 
 private:
     AppDelegate() = default;
+    // The layout of the screen for the window's size, at the start and after
+    // a change of size: the content scale and the design grid's values.
+    void layOutForWindow();
     bool launched_ = false;
 };

@@ -11,4 +11,6 @@ public:
     // The graphics context was lost and a new one is current: the drawing's
     // own state in it (shaders, uploaded textures) is made again.
     static void recreate();
+    // The surface has a new size in pixels; the drawing fills it from the next frame.
+    static void resize(int widthPixels, int heightPixels);
 };

@@ -9,14 +9,15 @@
 
 #include "app/AppDelegate.h"
 #include "bridge/NativeCallBacker.h"
+#include "bridge/AssetFilesOpener.h"
 #include "bridge/AudioEngineOpener.h"
 #include "bridge/DrawingBackend.h"
 #include "bridge/GameThreadGate.h"
 #include "bridge/SettingsStoreOpener.h"
+#include "core/SettingsKeys.h"
 #include "engine/base/Log.h"
 #include "engine/render/Graphics.h"
 #include "engine/scene/Director.h"
-#include "engine/services/FolderAssetFiles.h"
 #include "engine/services/Platform.h"
 
 namespace {
@@ -87,7 +88,7 @@ void HostEvents::setDirectories(const std::string& dataDirectory, const std::str
         if (assetDirectory.empty()) {
             engine::log("no asset directory given; the assets are unchanged");
         } else {
-            engine::Platform::setFiles(std::make_unique<engine::FolderAssetFiles>(assetDirectory));
+            engine::Platform::setFiles(AssetFilesOpener::open(assetDirectory));
             // Sounds are assets: the audio engine comes with them.
             if (auto audio = AudioEngineOpener::open()) engine::Platform::setAudio(std::move(audio));
         }
@@ -121,6 +122,21 @@ void HostEvents::surfaceRecreated() {
     GameThreadGate::Scope scope;
     DrawingBackend::recreate();
     AppDelegate::instance().onSurfaceRecreated();
+}
+
+void HostEvents::surfaceChanged(int widthPixels, int heightPixels) {
+    if (widthPixels <= 0 || heightPixels <= 0) {
+        engine::log("surface changed to the size %dx%d; ignored", widthPixels, heightPixels);
+        return;
+    }
+    if (!surfaceSeen) {
+        engine::log("surface changed before it was created; ignored");
+        return;
+    }
+    GameThreadGate::claim();
+    GameThreadGate::Scope scope;
+    DrawingBackend::resize(widthPixels, heightPixels);
+    AppDelegate::instance().onSurfaceChanged(widthPixels, heightPixels);
 }
 
 void HostEvents::didFinishLaunching() {
@@ -187,6 +203,12 @@ void HostEvents::touch(TouchPhase phase, int id, float x, float y) {
 void HostEvents::setSettingInt(const std::string& key, int value) {
     if (key.empty()) {
         engine::log("setting without a key from the host; ignored");
+        return;
+    }
+    // The host writes the flag of a completed post and nothing else: every
+    // other key is the game's own progress.
+    if (key != SettingsKeys::kIsBoostDone) {
+        engine::log("setting %s from the host refused: the host writes only %s", key.c_str(), SettingsKeys::kIsBoostDone);
         return;
     }
     auto write = [=] {

@@ -21,8 +21,8 @@ public:
     enum class TouchPhase { Began, Moved, Ended, Cancelled };
 
     // Where the settings store lives and where the assets (sounds included)
-    // are; installs the store, the asset files and the audio engine. Only
-    // before the start sequence has run.
+    // are: a folder, or the app package file; installs the store, the asset
+    // files and the audio engine. Only before the start sequence has run.
     static void setDirectories(const std::string& dataDirectory, const std::string& assetDirectory);
     // The first surface installs the drawing (into the graphics context the
     // host has made current on this thread) and starts the game; a later one
@@ -32,6 +32,11 @@ public:
     // builds its shaders and textures again, then "event_come_to_foreground"
     // is posted; the game's state is untouched.
     static void surfaceRecreated();
+    // The surface has a new size (rotation, split screen, a folding phone):
+    // the drawing fills it and the screen is laid out again for it, as a
+    // start at that size lays it out; the game's state is kept. The size it
+    // already has changes nothing.
+    static void surfaceChanged(int widthPixels, int heightPixels);
     static void didFinishLaunching();
     static void didEnterBackground();
     static void willEnterForeground();
@@ -41,7 +46,9 @@ public:
     // Window pixels, origin top left.
     static void touch(TouchPhase phase, int id, float x, float y);
     // An integer setting written by the host, durable when it returns (or,
-    // when the game is busy for long, at the next frame).
+    // when the game is busy for long, at the next frame). Only the flag of a
+    // completed post ("SAVED_KEY_IS_BOOST_DONE"); any other key is refused
+    // with a log line.
     static void setSettingInt(const std::string& key, int value);
     // An event for the native callback object registered at `address`.
     static void callBack(std::int64_t address, const std::string& name, const std::string& text, int value);

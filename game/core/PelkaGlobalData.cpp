@@ -147,6 +147,10 @@ engine::Size PelkaGlobalData::getWinSize() {
     return {kDesignWidth * s, kDesignHeight * s};
 }
 
+void PelkaGlobalData::windowChanged() {
+    if (g_instance) g_instance->computeLayout();
+}
+
 void PelkaGlobalData::computeLayout() {
     engine::Size window = windowSize();
     float s = fittedLayoutScale(window);

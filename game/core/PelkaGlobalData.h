@@ -52,6 +52,9 @@ public:
     // on a tall window, whose grid stands on the bottom edge; (left margin, 0)
     // on a wide one, whose grid is drawn that far from the left edge.
     engine::Vec2 layoutOffset;
+    // The window changed size: the layout values above again, as a start at
+    // the new size computes them (nothing when there is no singleton yet).
+    static void windowChanged();
 
     // The root scene's layer, where global dialogs and the screen lock go.
     void setRootScene(engine::Node* rootScene);

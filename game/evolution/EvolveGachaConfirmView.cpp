@@ -32,7 +32,6 @@ constexpr const char* kCancelPicture = "Images/util/button_tape/tape_button_canc
 constexpr const char* kDiaStorePicture = "Images/shopping/daiya_buy_button.png";
 constexpr const char* kCancelSound = "Sounds/se_cancel.mp3";
 constexpr const char* kRowIcons[] = {"Images/common/common_money_icon.png", "Images/common/common_purchase_icon.png"};
-constexpr int kRowCount = 2;
 
 std::string systemMessage(int number) {
     return ExternalShareManager::sharedManager()->getSystemMessageText(number, Value::array()).asString();

@@ -212,8 +212,13 @@ void GameScene::restoreHuntTargets() {
             continue;
         }
         Value parts = PelkaUtil::splitString(entry, "_");
-        std::optional<int> written = parts.size() == 2 ? TextNumber::parseStrict(parts.at(0).asString()) : std::nullopt;
-        std::optional<int> count = parts.size() == 2 ? TextNumber::parseStrict(parts.at(1).asString()) : std::nullopt;
+        // Assigned, not built by a conditional: gcc 12 for ARM64 at -O3 takes
+        // the conditional's empty optional for an uninitialised one.
+        std::optional<int> written, count;
+        if (parts.size() == 2) {
+            written = TextNumber::parseStrict(parts.at(0).asString());
+            count = TextNumber::parseStrict(parts.at(1).asString());
+        }
         if (!written || !count || *written < 0 || *written > PelkaGlobalData::kMaterialTypeCount) {
             engine::log("field: hunt target |%s| is not a material and a count; dropped", entry.c_str());
             repaired = true;

@@ -112,6 +112,12 @@ void PelkaButtonListView::onButtonPressed(int tag) {
     if (callBack_) callBack_->eventFromView(callBackId_, Value(tag));
 }
 
+void PelkaButtonListView::setActiveButton(int tag) {
+    if (tag == activeButtonId_) return;
+    activeButtonId_ = tag;
+    redrawButtons();
+}
+
 void PelkaButtonListView::changeTouchableState(bool touchable) {
     if (menu_) menu_->setEnabled(touchable);
     ViewHelper::viewFade(this, kFadeTime, touchable);

@@ -29,6 +29,8 @@ public:
     // Enables or disables the buttons and fades the bar in or out.
     void changeTouchableState(bool touchable);
     void onButtonPressed(int tag);
+    // Shows the button active without reporting it (a screen built again).
+    void setActiveButton(int tag);
 
     int getActiveButtonId() const { return activeButtonId_; }
     engine::Menu* getMenu() const { return menu_; }

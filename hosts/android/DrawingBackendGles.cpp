@@ -34,6 +34,10 @@ void DrawingBackend::install(int widthPixels, int heightPixels) {
     engine::Director::instance().setRenderer(std::move(renderer));
 }
 
+void DrawingBackend::resize(int widthPixels, int heightPixels) {
+    if (engine::GlesRenderer* renderer = installedRenderer()) renderer->resize(widthPixels, heightPixels);
+}
+
 void DrawingBackend::recreate() {
     if (engine::GlesRenderer* renderer = installedRenderer()) {
         renderer->contextRecreated();

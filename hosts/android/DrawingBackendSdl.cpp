@@ -20,6 +20,8 @@ void DrawingBackend::install(int widthPixels, int heightPixels) {
         engine::log("no offscreen frame of %dx%d; the game runs without drawing", widthPixels, heightPixels);
         return;
     }
+    engine::log("this build has no GL ES drawing; the game draws with SDL's software renderer into an offscreen frame "
+                "of %dx%d, which the host's surface never shows", widthPixels, heightPixels);
     engine::Graphics::setImageDecoder(std::make_unique<engine::SdlImageDecoder>());
     engine::Graphics::setFontRasterizer(std::make_unique<engine::SdlFontRasterizer>());
     engine::Director::instance().setRenderer(std::make_unique<engine::SdlRenderer>(std::move(canvas)));
@@ -27,3 +29,6 @@ void DrawingBackend::install(int widthPixels, int heightPixels) {
 
 // The offscreen frame lives in memory: no context to lose.
 void DrawingBackend::recreate() {}
+
+// A frame of the new size (what the old one showed is drawn again next frame).
+void DrawingBackend::resize(int widthPixels, int heightPixels) { install(widthPixels, heightPixels); }

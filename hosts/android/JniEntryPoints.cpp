@@ -52,6 +52,11 @@ JNIEXPORT void JNICALL Java_com_corvantine_VeluneCard_VeluneNative_surfaceRecrea
     guarded("surfaceRecreated", [] { HostEvents::surfaceRecreated(); });
 }
 
+JNIEXPORT void JNICALL Java_com_corvantine_VeluneCard_VeluneNative_surfaceChanged(JNIEnv*, jclass, jint width,
+                                                                                  jint height) {
+    guarded("surfaceChanged", [&] { HostEvents::surfaceChanged(width, height); });
+}
+
 JNIEXPORT void JNICALL Java_com_corvantine_VeluneCard_VeluneNative_didFinishLaunching(JNIEnv*, jclass) {
     guarded("didFinishLaunching", [] { HostEvents::didFinishLaunching(); });
 }

@@ -1,16 +1,18 @@
 // The library's load and unload calls: record the VM, keep the app's activity
 // class for every later host call (looked up here, with the class loader
-// that loaded the library), and install the JNI host calls.
+// that loaded the library), install the JNI host calls and the HTTP client.
 #include <jni.h>
 
 #include <exception>
 #include <memory>
 
 #include "bridge/HostCalls.h"
+#include "hosts/android/HttpClientOpener.h"
 #include "hosts/android/JniHostCalls.h"
 #include "hosts/android/JniThreadEnv.h"
 #include "hosts/android/PlatformLogSink.h"
 #include "engine/base/Log.h"
+#include "engine/services/Platform.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ extern "C" JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void* /*reserved*/) {
             activityClass = keepActivityClass(env);
         }
         HostCalls::install(std::make_unique<JniHostCalls>(activityClass));
+        // Its worker thread starts with the first request.
+        if (auto http = HttpClientOpener::open()) engine::Platform::setHttp(std::move(http));
     } catch (const std::exception& e) {
         engine::log("JNI: loading the library failed: %s", e.what());
     } catch (...) {

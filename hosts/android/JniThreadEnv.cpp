@@ -18,6 +18,14 @@ struct AttachedThread {
 };
 thread_local AttachedThread attachedThread;
 
+// The place AttachCurrentThread writes the environment to. The JDK's jni.h
+// declares it void**, Android's JNIEnv**; this converts to either.
+struct EnvSlot {
+    JNIEnv** env;
+    operator JNIEnv**() const { return env; }
+    operator void**() const { return reinterpret_cast<void**>(env); }
+};
+
 }  // namespace
 
 void JniThreadEnv::setVm(JavaVM* vm) { theVm = vm; }
@@ -39,7 +47,7 @@ JNIEnv* JniThreadEnv::current() {
     args.name = const_cast<char*>("velune-native");
     args.group = nullptr;
     JNIEnv* attached = nullptr;
-    if (vm->AttachCurrentThread(reinterpret_cast<void**>(&attached), &args) != JNI_OK || !attached) {
+    if (vm->AttachCurrentThread(EnvSlot{&attached}, &args) != JNI_OK || !attached) {
         engine::log("JNI: could not attach this thread to the Java VM");
         return nullptr;
     }

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
+#include <cerrno>
 #include <cmath>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -42,10 +45,15 @@ std::string restAfterWords(const std::string& line, int skip) {
 }
 
 bool toCoordinate(const std::string& text, float& out) {
-    double v = 0;
-    const char* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, v);
-    if (ec != std::errc() || ptr != end || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
+    // A plain decimal number, as std::from_chars reads one: no blanks, no
+    // leading '+', no hexadecimal. (libc++ has no from_chars for floating point.)
+    if (text.empty() || !(std::isdigit(static_cast<unsigned char>(text[0])) || text[0] == '-' || text[0] == '.') ||
+        text.find_first_of("xX \t\r\n\v\f") != std::string::npos)
+        return false;
+    errno = 0;
+    char* end = nullptr;
+    const double v = std::strtod(text.c_str(), &end);
+    if (errno == ERANGE || end != text.c_str() + text.size() || !std::isfinite(v) || std::fabs(v) > 1e6) return false;
     out = static_cast<float>(v);
     return true;
 }

@@ -38,7 +38,11 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::v
     posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
 
+#ifdef VELUNE_CARD_LAUNCHER
+    std::vector<std::string> argStrings{VELUNE_CARD_LAUNCHER, VELUNE_CARD_PROGRAM};
+#else
     std::vector<std::string> argStrings{VELUNE_CARD_PROGRAM};
+#endif
     argStrings.insert(argStrings.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (auto& a : argStrings) argv.push_back(a.data());
@@ -58,7 +62,7 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::v
     envp.push_back(nullptr);
 
     pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     if (spawned == 0) {
         if (whileRunning) whileRunning(pid);

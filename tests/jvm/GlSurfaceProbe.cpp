@@ -29,10 +29,10 @@ JNIEXPORT jboolean JNICALL PROBE(open)(JNIEnv*, jclass, jint width, jint height)
     return surface ? JNI_TRUE : JNI_FALSE;
 }
 
-// RGBA rows from the top, or null without a surface.
-JNIEXPORT jbyteArray JNICALL PROBE(readFrame)(JNIEnv* env, jclass) {
-    if (!surface) return nullptr;
-    const int w = surface->width(), h = surface->height();
+namespace {
+
+// The lower-left w x h of the surface as RGBA rows from the top.
+jbyteArray readRegion(JNIEnv* env, int w, int h) {
     const size_t stride = size_t(w) * 4;
     std::vector<std::uint8_t> rows(stride * size_t(h)), flipped(rows.size());
     glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
@@ -40,6 +40,20 @@ JNIEXPORT jbyteArray JNICALL PROBE(readFrame)(JNIEnv* env, jclass) {
     jbyteArray out = env->NewByteArray(jsize(flipped.size()));
     if (out) env->SetByteArrayRegion(out, 0, jsize(flipped.size()), reinterpret_cast<const jbyte*>(flipped.data()));
     return out;
+}
+
+}  // namespace
+
+// RGBA rows from the top, or null without a surface.
+JNIEXPORT jbyteArray JNICALL PROBE(readFrame)(JNIEnv* env, jclass) {
+    return surface ? readRegion(env, surface->width(), surface->height()) : nullptr;
+}
+
+// The lower-left width x height of the surface (a smaller surface drawn
+// into it: GL's viewport starts at the lower left), or null.
+JNIEXPORT jbyteArray JNICALL PROBE(readFrameOf)(JNIEnv* env, jclass, jint width, jint height) {
+    if (!surface || width <= 0 || height <= 0 || width > surface->width() || height > surface->height()) return nullptr;
+    return readRegion(env, width, height);
 }
 
 JNIEXPORT void JNICALL PROBE(close)(JNIEnv*, jclass) { surface.reset(); }

@@ -57,6 +57,9 @@ TEST_F(TextureTest, DamagedOrForeignBytesHaveNoSize) {
     std::fill(zeroWidth.begin() + 16, zeroWidth.begin() + 20, 0);
     auto widthOf = [&](std::uint32_t width) {
         std::vector<std::uint8_t> wide = png;
+        // The header's width field; gcc 12 for ARM64 at -O3 warns on writes
+        // into a vector it cannot see is long enough.
+        if (wide.size() < 24) return wide;
         for (int i = 0; i < 4; ++i) wide[16 + i] = std::uint8_t(width >> (24 - 8 * i));
         return wide;
     };

@@ -18,8 +18,6 @@ using engine::Value;
 
 namespace {
 
-constexpr std::time_t kNow = 1700000000;
-
 class StartSequenceTest : public uitest::UiFixture {
 protected:
     void launch(int width = 640, int height = 960) {

@@ -17,6 +17,9 @@ public final class VeluneNative {
 
     public static native void surfaceRecreated();
 
+    /** The surface has a new size: the screen is laid out again for it, the game's state kept. */
+    public static native void surfaceChanged(int widthPixels, int heightPixels);
+
     public static native void didFinishLaunching();
 
     public static native void didEnterBackground();

@@ -22,15 +22,15 @@ import javax.imageio.ImageIO;
  * the same save after as many frames.
  *
  * Arguments: --assets DIR, --desktop PROGRAM (velune-card), --out DIR (where
- * both frames are written as PNG). Exit code 77 when no EGL display can be
- * had (the test is then skipped).
+ * both frames are written as PNG), and --package FILE: the library reads its
+ * content out of that app package instead of DIR (the desktop still reads
+ * DIR). Exit code 77 when no EGL display can be had (the test is then
+ * skipped).
  */
 public final class FieldFrameRunner {
     static final int WIDTH = 640;
     static final int HEIGHT = 960;
     static final int FRAMES = 120;
-    /** A pixel counts as the same when no channel is further apart than this. */
-    static final int NEAR_LEVELS = 24;
     /**
      * The field's hunt targets fly at random places, so the whole frame needs
      * only most pixels the same; the parts that hold still (the status bar,
@@ -48,11 +48,13 @@ public final class FieldFrameRunner {
         String assets = "";
         String desktop = "";
         String out = System.getProperty("java.io.tmpdir");
+        String packageFile = "";
         for (int i = 0; i < args.length; ++i) {
             switch (args[i]) {
                 case "--assets": assets = args[++i]; break;
                 case "--desktop": desktop = args[++i]; break;
                 case "--out": out = args[++i]; break;
+                case "--package": packageFile = args[++i]; break;
                 default:
                     System.err.println("unknown argument " + args[i]);
                     return 2;
@@ -63,11 +65,12 @@ public final class FieldFrameRunner {
         int[] code = {1};
         Throwable[] crashed = new Throwable[1];
         String assetDir = assets;
+        String libraryAssets = packageFile.isEmpty() ? assets : packageFile;
         String program = desktop;
-        Path outDir = Path.of(out);
+        Path outDir = Files.createDirectories(Path.of(out));
         Thread drawing = new Thread(() -> {
             try {
-                code[0] = drive(data, desktopData, assetDir, program, outDir);
+                code[0] = drive(data, desktopData, libraryAssets, assetDir, program, outDir);
             } catch (Throwable t) {
                 crashed[0] = t;
             } finally {
@@ -91,13 +94,14 @@ public final class FieldFrameRunner {
         return code[0];
     }
 
-    private static int drive(Path data, Path desktopData, String assets, String desktop, Path out) throws Exception {
+    private static int drive(Path data, Path desktopData, String libraryAssets, String assets, String desktop, Path out)
+            throws Exception {
         if (!GlSurfaceProbe.open(WIDTH, HEIGHT)) {
             System.err.println("no EGL display: the JVM frame test is skipped");
             return SKIPPED;
         }
         VeluneCard.onCreate();  // loads libvelune
-        VeluneNative.setDirectories(data.toString(), assets);
+        VeluneNative.setDirectories(data.toString(), libraryAssets);
         BridgeProbe.saveACard();
         // The desktop starts from the same save, before the library's launch changes it.
         try (Stream<Path> files = Files.list(data)) {
@@ -111,7 +115,7 @@ public final class FieldFrameRunner {
             for (HostRecorder.StoreEvent e : HostRecorder.takeOutbox())
                 VeluneCard.onSingletonCallBack(e.address, e.name, e.text, e.value);
         }
-        BufferedImage library = toImage(GlSurfaceProbe.readFrame());
+        BufferedImage library = FrameCompare.toImage(GlSurfaceProbe.readFrame(), WIDTH, HEIGHT);
         File libraryPng = out.resolve("jvm-field-gl.png").toFile();
         ImageIO.write(library, "png", libraryPng);
 
@@ -127,20 +131,20 @@ public final class FieldFrameRunner {
         BufferedImage reference = ImageIO.read(desktopPng);
 
         int failures = 0;
-        long lit = litPixels(library);
+        long lit = FrameCompare.litPixels(library);
         if (lit < (long) WIDTH * HEIGHT / 2) {
             System.err.println("FAIL - the library's frame is mostly black (" + lit + " lit pixels)");
             ++failures;
         }
-        double same = sameShare(library, reference, new int[] {0, 0, WIDTH, HEIGHT});
+        double same = FrameCompare.sameShare(library, reference, new int[] {0, 0, WIDTH, HEIGHT});
         System.err.printf("the library's frame and the desktop's: %.2f%% of pixels within %d levels%n", same * 100,
-                NEAR_LEVELS);
+                FrameCompare.NEAR_LEVELS);
         if (same < FRAME_SAME_SHARE) {
             System.err.println("FAIL - the library's frame is not the desktop's field (see " + libraryPng + ")");
             ++failures;
         }
         for (int[] part : STILL_PARTS) {
-            double partSame = sameShare(library, reference, part);
+            double partSame = FrameCompare.sameShare(library, reference, part);
             System.err.printf("  still part at %d,%d: %.2f%% the same%n", part[0], part[1], partSame * 100);
             if (partSame < STILL_SAME_SHARE) {
                 System.err.printf("FAIL - the part at %d,%d %dx%d differs from the desktop's (see %s)%n", part[0],
@@ -150,37 +154,6 @@ public final class FieldFrameRunner {
         }
         System.err.println("JVM GL frame test: " + (failures == 0 ? "ok" : failures + " failed"));
         return failures == 0 ? 0 : 1;
-    }
-
-    private static BufferedImage toImage(byte[] rgba) {
-        BufferedImage image = new BufferedImage(WIDTH, HEIGHT, BufferedImage.TYPE_INT_RGB);
-        for (int y = 0; y < HEIGHT; ++y)
-            for (int x = 0; x < WIDTH; ++x) {
-                int i = (y * WIDTH + x) * 4;
-                image.setRGB(x, y, (rgba[i] & 0xff) << 16 | (rgba[i + 1] & 0xff) << 8 | (rgba[i + 2] & 0xff));
-            }
-        return image;
-    }
-
-    private static long litPixels(BufferedImage image) {
-        long lit = 0;
-        for (int y = 0; y < HEIGHT; ++y)
-            for (int x = 0; x < WIDTH; ++x) lit += (image.getRGB(x, y) & 0xffffff) != 0 ? 1 : 0;
-        return lit;
-    }
-
-    /** The share of pixels within NEAR_LEVELS in the part {x, y, width, height}. */
-    private static double sameShare(BufferedImage a, BufferedImage b, int[] part) {
-        if (a.getWidth() != b.getWidth() || a.getHeight() != b.getHeight()) return 0;
-        long same = 0;
-        for (int y = part[1]; y < part[1] + part[3]; ++y)
-            for (int x = part[0]; x < part[0] + part[2]; ++x) {
-                int p = a.getRGB(x, y), q = b.getRGB(x, y);
-                int d = Math.max(Math.abs((p >> 16 & 0xff) - (q >> 16 & 0xff)),
-                        Math.max(Math.abs((p >> 8 & 0xff) - (q >> 8 & 0xff)), Math.abs((p & 0xff) - (q & 0xff))));
-                if (d <= NEAR_LEVELS) ++same;
-            }
-        return (double) same / ((long) part[2] * part[3]);
     }
 
     private static void deleteTree(Path root) throws IOException {

@@ -18,5 +18,8 @@ public final class GlSurfaceProbe {
     /** The frame as RGBA rows from the top. */
     public static native byte[] readFrame();
 
+    /** The lower-left width x height of the surface as RGBA rows from the top (a smaller surface inside it). */
+    public static native byte[] readFrameOf(int width, int height);
+
     public static native void close();
 }
