@@ -188,7 +188,10 @@ describe('the game in a browser', () => {
       await play(browser.page, FEED);
       await holdAt(browser.page, 2300);
       const fed = await savedSettings(browser.page);
-      assert.match(fed.SAVED_KEY_CHARA_STATE, /exp==I_40\+/, 'the live show fed the card 40 experience');
+      // The experience of the first song, as the shipped product master gives it.
+      const firstSong = readFileSync(join(assets, 'csv', 'products_info.csv'), 'utf8').split('\n')[0].split(',');
+      assert.match(fed.SAVED_KEY_CHARA_STATE, new RegExp(`exp==I_${firstSong[6]}\\+`),
+                   `the live show fed the card the first song's ${firstSong[6]} experience`);
       assert.equal(fed.SAVED_KEY_MATERIAL_STOCKS1, 18);
       sheet.push({name: 'live', pictures: [null, await canvasShot(browser.page, join(shots, 'live-browser.png'))]});
 
